@@ -1,0 +1,45 @@
+# Velisk: the two commands of the README, and the data regeneration.
+#   make run   installs what is missing, builds and starts Velisk
+#   make test  installs what is missing, builds and runs the whole test suite
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build setup-run setup-test bench fonts check-fonts voices notes art clean
+
+run: setup-run build
+	$(BUILD)/bin/velisk
+
+test: setup-test build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+setup-run:
+	scripts/setup-debian.sh run
+
+setup-test:
+	scripts/setup-debian.sh test
+
+bench: setup-run build
+	$(BUILD)/bin/bench_tracing
+
+# The data in data/ is made by the programs in tools/; each target rewrites it.
+fonts:
+	tools/fontgen/regenerate.sh
+
+check-fonts:
+	tools/fontgen/regenerate.sh --check
+
+voices:
+	tools/voices/regenerate.sh
+
+notes:
+	tools/notes/regenerate.sh
+
+art:
+	tools/art/regenerate.sh
+
+clean:
+	rm -rf $(BUILD)

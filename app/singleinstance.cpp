@@ -1,0 +1,117 @@
+#include "app/singleinstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray showRequest = "show\n";
+constexpr qint64 longestRequest = 16;
+
+QString runtimeDirectory()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(QString::fromLocal8Bit(runtime)).exists())
+        return QString::fromLocal8Bit(runtime);
+    return QDir::tempPath();
+}
+
+QString baseName(const QString &key)
+{
+    return key + QLatin1Char('-') + QString::number(geteuid());
+}
+
+bool peerIsSameUser(QLocalSocket &socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
+                   &length) != 0)
+        return false;
+    return credentials.uid == geteuid();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString &key, QObject *parent)
+    : QObject(parent), socketPath_(runtimeDirectory() + QLatin1Char('/') + baseName(key)),
+      lock_(socketPath_ + QStringLiteral(".lock"))
+{
+    // The lock lasts as long as the instance runs, however long that is; only
+    // the death of its process makes it stale.
+    lock_.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_)
+        server_->close();
+}
+
+bool SingleInstance::becomeRunningInstance()
+{
+    if (!lock_.tryLock(0))
+        return false;
+
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(socketPath_);
+    server_->listen(socketPath_);
+    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    return true;
+}
+
+bool SingleInstance::askRunningInstanceToShow()
+{
+    // The running instance may still be starting, its socket not yet open.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath_);
+        if (socket.waitForConnected(500)) {
+            socket.write(showRequest);
+            const bool sent = socket.waitForBytesWritten(1000);
+            socket.disconnectFromServer();
+            return sent;
+        }
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket *socket = server_->nextPendingConnection()) {
+        if (!peerIsSameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+            received->append(socket->read(longestRequest - received->size()));
+            if (!received->contains('\n') && received->size() < longestRequest)
+                return;
+            // One request a connection; whatever else arrives is not read.
+            disconnect(socket, nullptr, this, nullptr);
+            socket->abort();
+            socket->deleteLater();
+            if (*received == showRequest)
+                emit showRequested();
+        });
+        // A peer that says nothing is not kept waiting on.
+        QTimer::singleShot(2000, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+    }
+}

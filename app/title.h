@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The key of the single-instance rule, the main window's title and the
+// caption of every message box.
+inline QString applicationTitle()
+{
+    return QStringLiteral("_Velisk");
+}

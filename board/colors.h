@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+// Colours are kept as 0x00BBGGRR numbers, blue in the high byte, and turned
+// into QColor only where they are drawn.
+inline QColor fromBgr(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+namespace bgr {
+inline constexpr quint32 teal = 0x808000;
+inline constexpr quint32 white = 0xFFFFFF;
+inline constexpr quint32 yellow = 0x00FFFF;
+inline constexpr quint32 red = 0x0000FF;
+} // namespace bgr

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control: shows its picture at the picture's own size, leaving out
+// the pixels of the picture's bottom-left colour (and transparent ones), and
+// takes the mouse over its whole rectangle. An opaque image instead keeps a
+// fixed size and shows its picture centred, cut to that size.
+class TImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return picture_; }
+
+    // Opaque, centred and cut to the control's size (the note picture).
+    void setOpaqueCentred(bool opaque);
+
+    // A disabled picture takes no mouse input: a click on it is a click on its parent.
+    void setInert(bool inert);
+
+    // Moves the image by (dx, dy) pixels: the sink of a press and the rise of a release.
+    void shift(int dx, int dy) { move(pos() + QPoint(dx, dy)); }
+
+signals:
+    void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    void mouseReleased(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage picture_;
+    QPixmap shown_;
+    bool opaque_ = false;
+    bool leftPressedHere_ = false;
+};

@@ -1,0 +1,74 @@
+#include "board/panel.h"
+
+#include "board/colors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+void drawBevel(QPainter &painter, QRect area, TPanel::Bevel bevel, int width)
+{
+    if (bevel == TPanel::Bevel::None)
+        return;
+    const QColor light(255, 255, 255);
+    const QColor shadow(128, 128, 128);
+    const QColor &topLeft = bevel == TPanel::Bevel::Raised ? light : shadow;
+    const QColor &bottomRight = bevel == TPanel::Bevel::Raised ? shadow : light;
+    for (int i = 0; i < width; ++i) {
+        const QRect r = area.adjusted(i, i, -i, -i);
+        painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    }
+}
+
+} // namespace
+
+TPanel::TPanel(QWidget *parent) : QFrame(parent)
+{
+}
+
+void TPanel::setColor(quint32 color)
+{
+    Color = color;
+    UsesButtonFace = false;
+    update();
+}
+
+int TPanel::frameThickness() const
+{
+    return (BevelOuter == Bevel::None ? 0 : BevelWidth) + BorderWidth +
+           (BevelInner == Bevel::None ? 0 : BevelWidth);
+}
+
+void TPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor fill = UsesButtonFace ? palette().color(QPalette::Button) : fromBgr(Color);
+    painter.fillRect(rect(), fill);
+    drawBevel(painter, rect(), BevelOuter, BevelWidth);
+    const int outer = BevelOuter == Bevel::None ? 0 : BevelWidth;
+    const int inset = outer + BorderWidth;
+    drawBevel(painter, rect().adjusted(inset, inset, -inset, -inset), BevelInner, BevelWidth);
+}
+
+void TPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressedHere_ = true;
+    // Accepted, so a press on a panel never reaches the window beneath.
+    event->accept();
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = event->button() == Qt::LeftButton && leftPressedHere_ &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        leftPressedHere_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFrame>
+
+// A panel of the two windows: a flat colour inside an outer and an inner
+// bevel, each raised, lowered or absent, with a border between them.
+class TPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    enum class Bevel { None, Raised, Lowered };
+
+    explicit TPanel(QWidget *parent = nullptr);
+
+    quint32 Color = 0;           // 0x00BBGGRR
+    bool UsesButtonFace = false; // the system's button-face colour instead of Color
+    Bevel BevelOuter = Bevel::Raised;
+    Bevel BevelInner = Bevel::None;
+    int BevelWidth = 1;
+    int BorderWidth = 0;
+    int Tag = 0;
+
+    void setColor(quint32 color);
+    // Outer bevel, border and inner bevel together: where the panel's inner area begins.
+    int frameThickness() const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool leftPressedHere_ = false;
+};

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Installs the Debian packages Velisk needs: "run" for building and running it,
+# "test" adds what the test suite drives (X server, sound server, screenshots),
+# "tools" what regenerating the data needs.
+# Goes straight on when everything is already there.
+set -eu
+
+RUN_PACKAGES="build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev \
+qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev libpulse0 fonts-liberation"
+TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
+pulseaudio pulseaudio-utils"
+# Only for regenerating the data in data/ (see tools/).
+TOOL_PACKAGES="espeak-ng festival festvox-ru sox"
+
+case "${1:-run}" in
+    run) wanted="$RUN_PACKAGES" ;;
+    test) wanted="$RUN_PACKAGES $TEST_PACKAGES" ;;
+    tools) wanted="$RUN_PACKAGES $TOOL_PACKAGES" ;;
+    *) echo "usage: $0 [run|test|tools]" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+
+if [ "${1:-run}" = tools ] && ! command -v npm >/dev/null 2>&1; then
+    missing="$missing npm"
+fi
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+else
+    sudo="sudo"
+fi
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
