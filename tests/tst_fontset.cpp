@@ -1,0 +1,111 @@
+#include "fonts/fontset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QStringList allNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol",
+                              "AnimPonctu.pol"};
+
+// Each fixture font holds one record whose width tells the files apart.
+QByteArray fixtureFont(const QString &name)
+{
+    const int width = 10 + int(allNames.indexOf(name));
+    return "Velisk test font\r\n" + name.toLatin1() + "\r\n`\xC0`\r\n" +
+           QByteArray::number(width) + "\r\n1\r\n0 0 \r\n";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A font file that exists but cannot be read, by root as by anyone else.
+void makeUnreadable(const QString &path)
+{
+    if (geteuid() == 0) {
+        QFile::remove(path);
+        QVERIFY(QFile::link(QStringLiteral("/proc/sys/vm/compact_memory"), path));
+    } else {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+}
+
+StrokeFont fontOf(const FontFiles &files, const QString &name)
+{
+    const StrokeFont fonts[] = {files.sans, files.sans1, files.sans2, files.avec, files.ponctu};
+    return fonts[allNames.indexOf(name)];
+}
+
+} // namespace
+
+class TestFontSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loads_data();
+    void loads();
+};
+
+void TestFontSet::loads_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("directories");
+    QTest::addColumn<QStringList>("unreadable");
+
+    QTest::newRow("all present") << QStringList() << QStringList() << QStringList();
+    QTest::newRow("initial form missing") << QStringList{"AnimSans1.pol"} << QStringList()
+                                          << QStringList();
+    QTest::newRow("all missing") << allNames << QStringList() << QStringList();
+    QTest::newRow("directory bearing a font's name") << QStringList() << QStringList{"AnimAvec.pol"}
+                                                     << QStringList();
+    QTest::newRow("unreadable file") << QStringList() << QStringList()
+                                     << QStringList{"AnimPonctu.pol"};
+}
+
+void TestFontSet::loads()
+{
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, directories);
+    QFETCH(QStringList, unreadable);
+
+    QTemporaryDir dir;
+    for (const QString &name : allNames) {
+        if (missing.contains(name))
+            continue;
+        if (directories.contains(name)) {
+            QVERIFY(QDir(dir.path()).mkdir(name));
+            continue;
+        }
+        writeFile(dir.filePath(name), fixtureFont(name));
+        if (unreadable.contains(name))
+            makeUnreadable(dir.filePath(name));
+    }
+
+    const FontFiles files = loadFontFiles(dir.path() + QLatin1Char('/'));
+
+    const bool complete = missing.isEmpty() && directories.isEmpty() && unreadable.isEmpty();
+    QCOMPARE(files.complete, complete);
+    for (const QString &name : allNames) {
+        const StrokeFont font = fontOf(files, name);
+        const bool loaded =
+            !missing.contains(name) && !directories.contains(name) && !unreadable.contains(name);
+        if (loaded) {
+            QCOMPARE(font, StrokeFont::fromBytes(fixtureFont(name)));
+        } else {
+            QCOMPARE(font.lineCount(), 0);
+            QVERIFY(!font.find(0xC0));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFontSet)
+#include "tst_fontset.moc"
