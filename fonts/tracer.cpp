@@ -3,7 +3,18 @@
 #include "fonts/numbers.h"
 #include "fonts/pointcursor.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
+
+// Coordinates are any 32-bit values; a sum beyond int must not wrap back onto
+// the surface, so it is held at the edge of the range, far off every surface.
+int onSurface(qint64 coordinate)
+{
+    return int(std::clamp<qint64>(coordinate, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
 
 // Puts the state back to ready however the dots end, a conversion error included.
 class DotsInProgress
@@ -47,16 +58,15 @@ void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layou
 
     DotsInProgress inProgress(state, world);
 
-    int originX = layout.originX;
-    if (layout.advanceWidth) {
-        originX += layout.kerning;
+    const qint64 originX = qint64(layout.originX) + layout.kerning;
+    if (layout.advanceWidth)
         *layout.advanceWidth += layout.kerning;
-    }
 
+    // A count of its own: a nested tracing rewrites NbPoints.
     for (qint32 left = state.NbPoints; left > 0; --left) {
         const qint32 x = cursor.next();
         const qint32 y = cursor.next();
-        world.plot(int(qint64(x) + originX), int(qint64(y) + layout.dotYOffset));
+        world.plot(onSurface(x + originX), onSurface(qint64(y) + layout.dotYOffset));
         world.pauseThenDispatch(state.Delai);
         if (state.Arret)
             break;
