@@ -1,0 +1,138 @@
+#include "app/errorguard.h"
+#include "board/Unit1.h"
+#include "fonts/errors.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QStringList fontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol",
+                               "AnimPonctu.pol"};
+
+QByteArray fixtureFont(const QString &name)
+{
+    return "Velisk test font\r\n" + name.toLatin1() + "\r\n`\xC0`\r\n20\r\n1\r\n0 0 \r\n";
+}
+
+void writeFonts(const QTemporaryDir &dir, const QStringList &leaveOut = {})
+{
+    for (const QString &name : fontNames) {
+        if (leaveOut.contains(name))
+            continue;
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixtureFont(name));
+    }
+}
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Reads the message box that the next modal loop shows, then closes it.
+void readNextBox(ShownBox &shown)
+{
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        box->accept();
+    });
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createsTheMainWindowFromItsFonts();
+    void missingFontStopsTheCreation_data();
+    void missingFontStopsTheCreation();
+    void errorGuardShowsTheMessageAndGoesOn_data();
+    void errorGuardShowsTheMessageAndGoesOn();
+};
+
+void TestStartup::createsTheMainWindowFromItsFonts()
+{
+    QTemporaryDir dir;
+    writeFonts(dir);
+    const TForm1 form(dir.path() + QLatin1Char('/'));
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("_Velisk"));
+    QCOMPARE(form.PoliceCourante, StrokeFont::fromBytes(fixtureFont("AnimSans.pol")));
+    QCOMPARE(form.PoliceSans1, StrokeFont::fromBytes(fixtureFont("AnimSans1.pol")));
+    QCOMPARE(form.PolicePonctu, StrokeFont::fromBytes(fixtureFont("AnimPonctu.pol")));
+    QCOMPARE(form.Delai, 1u);
+    QVERIFY(form.Pret);
+    QVERIFY(!form.Arret);
+    QVERIFY(form.SonFemme.isEmpty());
+    QVERIFY(form.SonHomme.isEmpty());
+    QVERIFY(!form.isVisible());
+}
+
+void TestStartup::missingFontStopsTheCreation_data()
+{
+    QTest::addColumn<QStringList>("leaveOut");
+    QTest::newRow("one missing") << QStringList{"AnimSans1.pol"};
+    QTest::newRow("all missing") << fontNames;
+}
+
+void TestStartup::missingFontStopsTheCreation()
+{
+    QFETCH(QStringList, leaveOut);
+    QTemporaryDir dir;
+    writeFonts(dir, leaveOut);
+    QVERIFY_THROWS_EXCEPTION(MissingFontsError, TForm1(dir.path() + QLatin1Char('/')));
+}
+
+void TestStartup::errorGuardShowsTheMessageAndGoesOn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("conversion") << 0
+                                << QStringLiteral("'1x' n'est pas une valeur entière correcte");
+    QTest::newRow("list index") << 1 << QStringLiteral("Indice de liste hors limites (7)");
+    QTest::newRow("bitmap") << 2 << QStringLiteral("Image bitmap incorrecte");
+}
+
+void TestStartup::errorGuardShowsTheMessageAndGoesOn()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+
+    ShownBox shown;
+    readNextBox(shown);
+    bool after = false;
+    guarded([&] {
+        if (kind == 0)
+            throw ConversionError("1x");
+        if (kind == 1)
+            throw ListIndexError(7);
+        throw InvalidBitmapError();
+        after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(shown.title, QStringLiteral("_Velisk"));
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    bool ranNext = false;
+    guarded([&] { ranNext = true; });
+    QVERIFY(ranNext);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
