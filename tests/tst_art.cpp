@@ -1,0 +1,177 @@
+#include <QDirIterator>
+#include <QImage>
+#include <QSet>
+#include <QTest>
+
+// The main window's pictures as the library carries them.
+class TestArt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureFitsItsControl_data();
+    void pictureFitsItsControl();
+    void noOtherPictures();
+    void discsShowDistinctLetters();
+    void accentedCapitalsAddOnlyTheirMark_data();
+    void accentedCapitalsAddOnlyTheirMark();
+};
+
+namespace {
+
+QList<int> capitalCodes()
+{
+    QList<int> codes = {168};
+    for (int code = 192; code <= 223; ++code)
+        codes.append(code);
+    return codes;
+}
+
+QString discName(int code)
+{
+    return QString("disc_%1.png").arg(code);
+}
+
+QImage picture(const QString &name)
+{
+    return QImage(":/art/" + name).convertToFormat(QImage::Format_ARGB32);
+}
+
+struct Expected
+{
+    const char *name;
+    QSize size;
+    double opaqueShare; // at least this share of the pixels is fully opaque
+};
+
+QList<Expected> otherPictures()
+{
+    return {
+        {"fermer.png", {19, 19}, 0.8},   {"reduire.png", {19, 19}, 0.8},
+        {"escargot.png", {59, 70}, 0.3}, {"plume.png", {29, 100}, 0.2},
+        {"fusee.png", {63, 78}, 0.2},    {"stop.png", {36, 36}, 0.7},
+        {"femme.png", {60, 40}, 0.6},    {"homme.png", {60, 40}, 0.6},
+        {"mot.png", {60, 40}, 0.6},      {"info.png", {121, 41}, 0.8},
+        {"brizel.png", {117, 100}, 0.5},
+    };
+}
+
+bool isDark(QRgb pixel)
+{
+    return qAlpha(pixel) == 255 && qRed(pixel) < 60 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+int darkPixelsInRows(const QImage &image, int fromRow, int toRow)
+{
+    int count = 0;
+    for (int y = fromRow; y < toRow; ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += isDark(image.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+void TestArt::pictureFitsItsControl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("opaqueShare");
+    for (int code : capitalCodes())
+        QTest::newRow(qPrintable(discName(code))) << discName(code) << QSize(36, 31) << 0.5;
+    for (const Expected &expected : otherPictures())
+        QTest::newRow(expected.name)
+            << QString(expected.name) << expected.size << expected.opaqueShare;
+}
+
+// The window draws a picture at its own size and leaves out every pixel that
+// has the colour of its bottom-left one, so that pixel must be the clear one
+// all the transparent pixels share; and the picture must show something.
+void TestArt::pictureFitsItsControl()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(double, opaqueShare);
+
+    const QImage image = picture(name);
+    QVERIFY2(!image.isNull(), qPrintable(name + " is not among the resources"));
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.pixel(0, image.height() - 1), qRgba(0, 0, 0, 0));
+
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0 && pixel != qRgba(0, 0, 0, 0))
+                QFAIL(qPrintable(QString("clear pixel (%1, %2) is not 0,0,0,0").arg(x).arg(y)));
+            opaque += qAlpha(pixel) == 255 ? 1 : 0;
+        }
+    }
+    QVERIFY2(opaque >= opaqueShare * size.width() * size.height(),
+             qPrintable(QString("only %1 opaque pixels").arg(opaque)));
+}
+
+void TestArt::noOtherPictures()
+{
+    QSet<QString> expected;
+    for (int code : capitalCodes())
+        expected.insert(discName(code));
+    for (const Expected &other : otherPictures())
+        expected.insert(other.name);
+
+    QSet<QString> found;
+    QDirIterator it(":/art", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.insert(it.next().mid(QString(":/art/").size()));
+    QCOMPARE(found, expected);
+}
+
+// A disc that lost its letter, or a letter missing from the font drawn as the
+// same empty box, would make two discs alike.
+void TestArt::discsShowDistinctLetters()
+{
+    QHash<QByteArray, int> seen;
+    for (int code : capitalCodes()) {
+        const QImage image = picture(discName(code));
+        QVERIFY2(darkPixelsInRows(image, 0, image.height()) >= 20,
+                 qPrintable(discName(code) + " bears no black letter"));
+        const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()),
+                                image.sizeInBytes());
+        QVERIFY2(!seen.contains(pixels),
+                 qPrintable(QString("%1 looks like %2").arg(code).arg(seen.value(pixels))));
+        seen.insert(pixels, code);
+    }
+}
+
+void TestArt::accentedCapitalsAddOnlyTheirMark_data()
+{
+    QTest::addColumn<int>("accented");
+    QTest::addColumn<int>("plain");
+    QTest::newRow("Ё over Е") << 168 << 197;
+    QTest::newRow("Й over И") << 201 << 200;
+}
+
+// Ё and Й stand on the same baseline as their plain letters: below the plain
+// letter's top the two discs match, and the mark is above it.
+void TestArt::accentedCapitalsAddOnlyTheirMark()
+{
+    QFETCH(int, accented);
+    QFETCH(int, plain);
+    const QImage withMark = picture(discName(accented));
+    const QImage without = picture(discName(plain));
+
+    int letterTop = 0;
+    while (letterTop < without.height() && darkPixelsInRows(without, letterTop, letterTop + 1) == 0)
+        ++letterTop;
+    QVERIFY(letterTop > 2 && letterTop < without.height() / 2);
+
+    for (int y = letterTop; y < without.height(); ++y) {
+        for (int x = 0; x < without.width(); ++x)
+            QCOMPARE(withMark.pixel(x, y), without.pixel(x, y));
+    }
+    QVERIFY2(darkPixelsInRows(withMark, 0, letterTop) > 0, "the mark is missing");
+}
+
+QTEST_GUILESS_MAIN(TestArt)
+#include "tst_art.moc"
