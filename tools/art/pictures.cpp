@@ -232,7 +232,7 @@ QImage credits(const Sources &sources)
     QPainter painter(&picture);
     prepare(painter);
 
-    const QRectF frame(31.5, 0.5, 54, 46);
+    const QRectF frame(33.5, 0.5, 50, 41);
     fillGold(painter, ellipse(frame));
     strokeRim(painter, ellipse(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
     const QRectF window = frame.adjusted(3.5, 3.5, -3.5, -3.5);
@@ -255,27 +255,32 @@ QImage credits(const Sources &sources)
 
     drawCloseMark(painter, QRectF(102, 0, 15, 15));
 
-    const QRectF caption(0.5, 49.5, 116, 50);
+    const QRectF caption(0.5, 43.5, 116, 56);
     painter.fillPath(roundedBox(caption, 6), QColor(0xFF, 0xF6, 0xC4));
     painter.setPen(QPen(QColor(0xB8, 0x9A, 0x2E), 1.0));
     painter.drawPath(roundedBox(caption.adjusted(0.5, 0.5, -0.5, -0.5), 5.5));
 
+    // Nine pixels is the smallest size that stays readable; the font credit is
+    // too long for one line at that size, so it takes two.
     const QRawFont title = fontFromFile(fontPath(sources, "LiberationSansNarrow-Bold.ttf"), 9);
-    const QRawFont small = fontFromFile(fontPath(sources, "LiberationSansNarrow-Regular.ttf"), 8);
+    const QRawFont body = fontFromFile(fontPath(sources, "LiberationSansNarrow-Regular.ttf"), 9);
     const QColor ink(0x3A, 0x24, 0x04);
     const QStringList lines = {
         QString::fromUtf8("Velisk \u2014 par l'\u00e9quipe Velisk"),
-        QString::fromUtf8("\u00c9criture : Marck Script, SIL OFL 1.1"),
+        QString::fromUtf8("\u00c9criture : Marck Script,"),
+        QString::fromUtf8("SIL OFL 1.1"),
         QString::fromUtf8("Images : Twemoji, CC-BY 4.0"),
         QString::fromUtf8("Voix : eSpeak NG / Festival"),
     };
-    qreal baseline = 60;
+    qreal baseline = 53;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QRawFont &font = i == 0 ? title : small;
+        const QRawFont &font = i == 0 ? title : body;
         const qreal width = hintedTextWidth(font, lines[i]);
+        if (width > caption.width() - 4)
+            throw ArtError("a credits line is too long: " + lines[i].toStdString());
         drawHintedText(painter, font, lines[i], QPointF(caption.center().x() - width / 2, baseline),
                        ink);
-        baseline += i == 0 ? 12 : 10;
+        baseline += i == 0 ? 11 : 10;
     }
     return picture;
 }
