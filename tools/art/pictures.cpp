@@ -185,8 +185,9 @@ QImage stopSign(const Sources &sources)
     return picture;
 }
 
-// A golden medallion around a field in which a Twemoji picture stands.
-QImage goldenOval(const Sources &sources, const QString &codepoints)
+// A golden medallion around a field in which a Twemoji picture stands, fitted
+// into content.
+QImage goldenOval(const Sources &sources, const QString &codepoints, const QRectF &content)
 {
     QImage picture = blankPicture(60, 40);
     QPainter painter(&picture);
@@ -199,8 +200,15 @@ QImage goldenOval(const Sources &sources, const QString &codepoints)
     deep.setColorAt(0, QColor(0xF6, 0xD3, 0x6A));
     deep.setColorAt(1, QColor(0xC4, 0x8A, 0x22));
     painter.fillPath(ellipse(field), deep);
+    QImage inside = blankPicture(picture.width(), picture.height());
+    {
+        QPainter layer(&inside);
+        prepare(layer);
+        drawFitted(layer, SvgSource(sources.svgDirectory, codepoints), 0, content);
+    }
+    maskTo(inside, ellipse(field));
+    painter.drawImage(0, 0, inside);
     strokeRim(painter, ellipse(field.adjusted(-0.5, -0.5, 0.5, 0.5)), 0.8);
-    drawFitted(painter, SvgSource(sources.svgDirectory, codepoints), 0, QRectF(16, 5, 28, 30));
     return picture;
 }
 
@@ -301,9 +309,11 @@ QList<Picture> makeAllPictures(const Sources &sources)
     pictures.append({"plume.png", fitted(sources, featherSvg, 29, 100, -44, false)});
     pictures.append({"fusee.png", fitted(sources, rocketSvg, 63, 78, -45, false)});
     pictures.append({"stop.png", stopSign(sources)});
-    pictures.append({"femme.png", goldenOval(sources, olderWomanSvg)});
-    pictures.append({"homme.png", goldenOval(sources, manSvg)});
-    pictures.append({"mot.png", goldenOval(sources, writingHandSvg)});
+    const QRectF face(16, 5, 28, 30);
+    pictures.append({"femme.png", goldenOval(sources, olderWomanSvg, face)});
+    pictures.append({"homme.png", goldenOval(sources, manSvg, face)});
+    // The hand and its pen lie across the oval, so they get its width.
+    pictures.append({"mot.png", goldenOval(sources, writingHandSvg, QRectF(11, 5, 38, 30))});
     pictures.append({"info.png", infoLabel(sources)});
     pictures.append({"brizel.png", credits(sources)});
     for (Picture &picture : pictures) {
