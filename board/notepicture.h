@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Reads a note picture, a Windows bitmap. A 0-byte file gives a null image.
+// Throws FileOpenError when the file cannot be opened and InvalidBitmapError
+// when it lacks the "BM" signature, is cut short or cannot be decoded.
+QImage loadNotePicture(const QString &path);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+// Plays the voices of the letter board. Tests put a recording player in its place.
+class SoundPlayer
+{
+public:
+    virtual ~SoundPlayer() = default;
+
+    // name: a bare sound name ("192.wav", "192_.wav") or empty. Returns at
+    // once; the sound plays in the background and a new request cuts the one
+    // playing. A name that no file answers to plays the default chime.
+    virtual void play(const QByteArray &name) = 0;
+};
+
+// The player over the machine's audio output. programDirectory ends with its
+// separator; a name is looked up in the current directory first, then there.
+std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory);
+
+// The file a name is played from: in the current directory, else in the
+// program's directory, else the default chime (a resource path).
+QString resolveSound(const QByteArray &name, const QString &programDirectory);
+
+// The chime played when no file answers to a name.
+QString defaultChime();

@@ -1,0 +1,117 @@
+#include "board/sound.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The file a voice is played from, and the player on a machine with no audio.
+class TestSound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void looksInCurrentThenProgramDirectory_data();
+    void looksInCurrentThenProgramDirectory();
+    void defaultChimeIsShipped();
+    void withoutAudioDeviceNothingIsShown();
+
+private:
+    QTemporaryDir dir_;
+    QString current_;
+    QString program_;
+    QString startDirectory_ = QDir::currentPath();
+};
+
+void TestSound::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    current_ = dir_.filePath(QStringLiteral("ailleurs"));
+    program_ = dir_.filePath(QStringLiteral("programme")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(current_));
+    QVERIFY(QDir().mkpath(program_));
+    auto touch = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("RIFF") == 4;
+    };
+    QVERIFY(touch(current_ + QStringLiteral("/192.wav")));
+    QVERIFY(touch(program_ + QStringLiteral("192.wav")));
+    QVERIFY(touch(program_ + QStringLiteral("192_.wav")));
+    QVERIFY(touch(current_ + QStringLiteral("/193.wav")));
+    QVERIFY(touch(program_ + QStringLiteral("194.wav")));
+    // A directory bearing a sound's name is no sound.
+    QVERIFY(QDir().mkpath(current_ + QStringLiteral("/195.wav")));
+    QVERIFY(touch(program_ + QStringLiteral("195.wav")));
+    QVERIFY(QDir().mkpath(current_ + QStringLiteral("/196.wav")));
+}
+
+void TestSound::cleanup()
+{
+    QDir::setCurrent(startDirectory_);
+}
+
+void TestSound::looksInCurrentThenProgramDirectory_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("in both: the current directory wins") << QByteArray("192.wav") << "current";
+    QTest::newRow("man's voice beside the program") << QByteArray("192_.wav") << "program";
+    QTest::newRow("only in the current directory") << QByteArray("193.wav") << "current";
+    QTest::newRow("only beside the program") << QByteArray("194.wav") << "program";
+    QTest::newRow("a directory in the way") << QByteArray("195.wav") << "program";
+    QTest::newRow("only a directory") << QByteArray("196.wav") << "chime";
+    QTest::newRow("nowhere") << QByteArray("197.wav") << "chime";
+    QTest::newRow("no letter chosen yet") << QByteArray() << "chime";
+}
+
+void TestSound::looksInCurrentThenProgramDirectory()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, where);
+    QVERIFY(QDir::setCurrent(current_));
+
+    QString expected;
+    if (where == QLatin1String("current"))
+        expected = QDir(current_).absoluteFilePath(QString::fromLatin1(name));
+    else if (where == QLatin1String("program"))
+        expected = QDir(program_).absoluteFilePath(QString::fromLatin1(name));
+    else
+        expected = defaultChime();
+    QCOMPARE(resolveSound(name, program_), expected);
+}
+
+void TestSound::defaultChimeIsShipped()
+{
+    QFile chime(defaultChime());
+    QVERIFY2(chime.open(QIODevice::ReadOnly), "the chime is not compiled in");
+    const QByteArray header = chime.read(12);
+    QCOMPARE(header.left(4), QByteArray("RIFF"));
+    QCOMPARE(header.mid(8, 4), QByteArray("WAVE"));
+    QVERIFY(chime.size() > 22050);
+}
+
+void TestSound::withoutAudioDeviceNothingIsShown()
+{
+    // PULSE_SERVER names no server (see main): the machine has no audio output.
+    auto player = makeSoundPlayer(program_);
+    player->play(QByteArray("192.wav"));
+    player->play(QByteArray());
+    player->play(QByteArray("197.wav"));
+    QTest::qWait(200);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    // Set before anything reaches the sound service.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/velisk-no-sound");
+    QApplication app(argc, argv);
+    TestSound test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_sound.moc"
