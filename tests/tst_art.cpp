@@ -12,7 +12,7 @@ private slots:
     void pictureFitsItsControl_data();
     void pictureFitsItsControl();
     void noOtherPictures();
-    void discsShowDistinctLetters();
+    void noTwoPicturesAlike();
     void accentedCapitalsAddOnlyTheirMark_data();
     void accentedCapitalsAddOnlyTheirMark();
 };
@@ -48,11 +48,11 @@ QList<Expected> otherPictures()
 {
     return {
         {"fermer.png", {19, 19}, 0.8},   {"reduire.png", {19, 19}, 0.8},
-        {"escargot.png", {59, 70}, 0.3}, {"plume.png", {29, 100}, 0.2},
+        {"escargot.png", {59, 70}, 0.3}, {"plume.png", {29, 100}, 0.3},
         {"fusee.png", {63, 78}, 0.2},    {"stop.png", {36, 36}, 0.7},
         {"femme.png", {60, 40}, 0.6},    {"homme.png", {60, 40}, 0.6},
         {"mot.png", {60, 40}, 0.6},      {"info.png", {121, 41}, 0.8},
-        {"brizel.png", {117, 100}, 0.5},
+        {"brizel.png", {117, 100}, 0.6},
     };
 }
 
@@ -127,20 +127,27 @@ void TestArt::noOtherPictures()
     QCOMPARE(found, expected);
 }
 
-// A disc that lost its letter, or a letter missing from the font drawn as the
-// same empty box, would make two discs alike.
-void TestArt::discsShowDistinctLetters()
+// A disc that lost its letter, a letter missing from the font drawn as the
+// same empty box, or an oval that lost its face would make two pictures alike.
+void TestArt::noTwoPicturesAlike()
 {
-    QHash<QByteArray, int> seen;
-    for (int code : capitalCodes()) {
-        const QImage image = picture(discName(code));
-        QVERIFY2(darkPixelsInRows(image, 0, image.height()) >= 20,
-                 qPrintable(discName(code) + " bears no black letter"));
+    QStringList names;
+    for (int code : capitalCodes())
+        names.append(discName(code));
+    for (const Expected &other : otherPictures())
+        names.append(other.name);
+
+    QHash<QByteArray, QString> seen;
+    for (const QString &name : names) {
+        const QImage image = picture(name);
+        if (name.startsWith("disc_")) {
+            QVERIFY2(darkPixelsInRows(image, 0, image.height()) >= 20,
+                     qPrintable(name + " bears no black letter"));
+        }
         const QByteArray pixels(reinterpret_cast<const char *>(image.constBits()),
                                 image.sizeInBytes());
-        QVERIFY2(!seen.contains(pixels),
-                 qPrintable(QString("%1 looks like %2").arg(code).arg(seen.value(pixels))));
-        seen.insert(pixels, code);
+        QVERIFY2(!seen.contains(pixels), qPrintable(name + " looks like " + seen.value(pixels)));
+        seen.insert(pixels, name);
     }
 }
 
