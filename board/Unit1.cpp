@@ -1,16 +1,29 @@
 #include "board/Unit1.h"
 
+#include "app/errorguard.h"
 #include "app/title.h"
+#include "board/colors.h"
+#include "board/image.h"
+#include "board/letterimages.h"
+#include "board/notepicture.h"
 #include "board/paintbox.h"
+#include "board/panel.h"
+#include "board/sound.h"
 #include "board/windowshape.h"
 #include "fonts/fontset.h"
+#include "fonts/tracer.h"
+#include "sheet/UnitMot.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
-constexpr quint32 boardColor = 400907;
+constexpr quint32 brown = 215937;
 } // namespace
 
 TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Repertoire(directory)
@@ -19,9 +32,19 @@ TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Rep
     setWindowTitle(applicationTitle());
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(632, 446);
-    PaintBox1 = new TPaintBox(boardColor, this);
-    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, fromBgr(brown));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    createControls();
     FormCreate();
+    // The board's first painting, after its pen was made white: the first
+    // clear of the board then outlines it in the baseline's teal.
+    PaintBox1->reset();
+    Sons = makeSoundPlayer(Repertoire);
 }
 
 TForm1::~TForm1() = default;
@@ -29,6 +52,11 @@ TForm1::~TForm1() = default;
 QString TForm1::programDirectory()
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void TForm1::useSoundPlayer(std::unique_ptr<SoundPlayer> player)
+{
+    Sons = std::move(player);
 }
 
 void TForm1::FormCreate()
@@ -47,18 +75,156 @@ void TForm1::FormCreate()
     PoliceCourante = PoliceSans;
     Delai = 1;
     Pret = true;
-    PaintBox1->setPenColor(0xFFFFFF);
+    PaintBox1->setPenColor(bgr::white);
     SonFemme.clear();
     SonHomme.clear();
 }
 
+void TForm1::BoutonFermerClick()
+{
+    guarded([&] {
+        // Seen by a tracing in progress after its current dot, so nothing more
+        // is drawn and the application ends once this handler's caller returns.
+        Arret = true;
+        close();
+    });
+}
+
+void TForm1::BoutonReduireClick()
+{
+    guarded([&] { showMinimized(); });
+}
+
+void TForm1::_192MouseDown(TImage *sender)
+{
+    guarded([&] { sender->shift(2, 2); });
+}
+
+void TForm1::RelacherImage(TImage *image)
+{
+    image->shift(-2, -2);
+}
+
+void TForm1::_192MouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        if (!Pret)
+            return;
+        CodeLettre = sender->objectName().mid(1, 3).toLatin1();
+        const auto code = quint8(CodeLettre.toInt());
+        showNote();
+
+        PaintBox1->setBrushColor(PaintBox1->Color);
+        PaintBox1->rectangle(0, 0, PaintBox1->width(), PaintBox1->height());
+
+        TracerLettre(10, code);
+        if (Arret) {
+            Arret = false;
+            return;
+        }
+        TracerLettre(100, smallLetter(code));
+    });
+}
+
+void TForm1::showNote()
+{
+    SonFemme = CodeLettre + ".wav";
+    SonHomme = CodeLettre + "_.wav";
+    const QString path = Repertoire + QString::fromLatin1(CodeLettre) + QStringLiteral(".bmp");
+    if (QFileInfo(path).isFile()) {
+        ImageInfo->setPicture(loadNotePicture(path));
+        PanelInfo->show();
+    } else {
+        PanelInfo->hide();
+    }
+}
+
+void TForm1::PaintBox1Paint()
+{
+    guarded([&] { drawBaseline(); });
+}
+
+void TForm1::drawBaseline()
+{
+    PaintBox1->setPenColor(bgr::teal);
+    PaintBox1->moveTo(5, 100);
+    PaintBox1->lineTo(165, 100);
+}
+
+void TForm1::PanelEscargotClick(TPanel *sender)
+{
+    guarded([&] {
+        for (TPanel *panel : {PanelEscargot, PanelPlume, PanelFusee})
+            panel->setColor(brown);
+        sender->setColor(bgr::yellow);
+        Delai = quint32(sender->Tag);
+    });
+}
+
+void TForm1::EntendreFemmeMouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        Sons->play(SonFemme);
+    });
+}
+
+void TForm1::EntendreHommeMouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        Sons->play(SonHomme);
+    });
+}
+
+void TForm1::StopMouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        Arret = true;
+    });
+}
+
+void TForm1::ImageMotMouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        if (FicheMot)
+            FicheMot->exec();
+    });
+}
+
+void TForm1::BoutonCacherMouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        PanelInfo->hide();
+    });
+}
+
+void TForm1::mousePressEvent(QMouseEvent *event)
+{
+    // Presses on the controls are taken by them; only the bare window gets here.
+    FormMouseDown(event->buttons());
+}
+
+void TForm1::FormMouseDown(Qt::MouseButtons buttons)
+{
+    guarded([&] {
+        if (buttons & Qt::RightButton)
+            ImageBrizel->show();
+    });
+}
+
+void TForm1::ImageBrizelClick()
+{
+    guarded([&] { ImageBrizel->hide(); });
+}
+
 void TForm1::TracerLettre(int decalageX, quint8 code)
 {
-    PaintBoxTracing world(*PaintBox1, [this] {
-        PaintBox1->setPenColor(0x808000);
-        PaintBox1->moveTo(5, 100);
-        PaintBox1->lineTo(165, 100);
-    });
+    PaintBoxTracing world(*PaintBox1, [this] { drawBaseline(); });
     TracingLayout layout;
     layout.originX = decalageX;
     layout.dotYOffset = 25;

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class SoundPlayer;
+class TImage;
 class TPaintBox;
+class TPanel;
 
 // Raised while the main window is created when a font file is missing: the
 // program then tells the learner and ends with exit code 1.
@@ -27,6 +32,9 @@ public:
 
     static QString programDirectory();
 
+    // Where the voices go; tests put a recorder in.
+    void useSoundPlayer(std::unique_ptr<SoundPlayer> player);
+
     QByteArray CodeLettre;
     QByteArray SonFemme;
     QByteArray SonHomme;
@@ -42,11 +50,52 @@ public:
     bool Arret = false;
     bool Pret = false;
 
-private:
-    void FormCreate();
-    void TracerLettre(int decalageX, quint8 code);
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
 
+private:
+    void createControls();
+    TImage *addImage(QWidget *parent, const QString &name, const QString &picture, QRect area);
+    TPanel *addSpeedPanel(const QString &name, int left, int tag);
+
+    void FormCreate();
+    void BoutonFermerClick();
+    void BoutonReduireClick();
+    void _192MouseDown(TImage *sender);
+    void _192MouseUp(TImage *sender);
+    void PaintBox1Paint();
+    void PanelEscargotClick(TPanel *sender);
+    void EntendreFemmeMouseUp(TImage *sender);
+    void EntendreHommeMouseUp(TImage *sender);
+    void StopMouseUp(TImage *sender);
+    void ImageMotMouseUp(TImage *sender);
+    void BoutonCacherMouseUp(TImage *sender);
+    void FormMouseDown(Qt::MouseButtons buttons);
+    void ImageBrizelClick();
+
+    void TracerLettre(int decalageX, quint8 code);
+    void RelacherImage(TImage *image);
+    void showNote();
+    void drawBaseline();
+
+    TImage *BoutonFermer = nullptr;
+    TImage *BoutonReduire = nullptr;
+    TPanel *Panel1 = nullptr;
     TPaintBox *PaintBox1 = nullptr;
+    TPanel *PanelEscargot = nullptr;
+    TPanel *PanelPlume = nullptr;
+    TPanel *PanelFusee = nullptr;
+    TImage *EntendreFemme = nullptr;
+    TImage *EntendreHomme = nullptr;
+    TPanel *PanelInfo = nullptr;
+    TImage *Info = nullptr;
+    TImage *ImageInfo = nullptr;
+    TImage *Stop = nullptr;
+    TImage *ImageMot = nullptr;
+    TImage *BoutonCacher = nullptr;
+    TImage *ImageBrizel = nullptr;
+
+    std::unique_ptr<SoundPlayer> Sons;
 };
 
 extern TForm1 *Form1;

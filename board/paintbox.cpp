@@ -20,11 +20,10 @@ QRgb rgbOf(quint32 color)
 
 } // namespace
 
-TPaintBox::TPaintBox(quint32 color, QWidget *parent)
-    : QWidget(parent), Color(color), brush_(color)
+TPaintBox::TPaintBox(quint32 color, QWidget *parent) : QWidget(parent), Color(color), brush_(color)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    sinceFlush_.start();
+    clock_.start();
 }
 
 void TPaintBox::reset()
@@ -98,18 +97,21 @@ void TPaintBox::plot(int x, int y, quint32 color)
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return;
     image_.setPixel(x, y, rgbOf(color));
+    if (dirty_.isEmpty())
+        dirtySince_ = clock_.elapsed();
     dirty_ |= QRect(x, y, 1, 1);
 }
 
-void TPaintBox::flushDots(bool force)
+void TPaintBox::flushDots(bool force, qint64 nextChanceMs)
 {
     if (dirty_.isEmpty())
         return;
-    if (!force && sinceFlush_.elapsed() < frameMs)
+    // An update for every dot costs far more than the dot once the window
+    // system queues them; one a frame is all the eye can see anyway.
+    if (!force && clock_.elapsed() - dirtySince_ + nextChanceMs < frameMs)
         return;
     update(dirty_);
     dirty_ = QRect();
-    sinceFlush_.restart();
 }
 
 quint32 TPaintBox::pixel(int x, int y) const
@@ -134,7 +136,10 @@ void TPaintBox::paintEvent(QPaintEvent *event)
 void TPaintBox::resizeEvent(QResizeEvent *)
 {
     // A new size starts a new drawing: what was drawn belongs to the old size.
-    reset();
+    // The resize Qt delivers at the first showing changes nothing and must
+    // not wipe what was drawn before it.
+    if (image_.size() != size())
+        reset();
 }
 
 void PaintBoxTracing::drawBaseline()
@@ -152,7 +157,8 @@ void PaintBoxTracing::pauseThenDispatch(quint32 delayMs)
 {
     if (delayMs > 0)
         QThread::msleep(delayMs);
-    box_.flushDots(false);
+    // The next dot comes after another pause of about the same length.
+    box_.flushDots(false, delayMs);
     QCoreApplication::processEvents();
 }
 

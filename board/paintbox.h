@@ -38,9 +38,10 @@ public:
 
     // A dot: one pixel in the backing image, shown with the next screen update.
     void plot(int x, int y, quint32 color);
-    // Asks for a repaint of what changed, when a frame's time has passed since
-    // the last one; force asks at once.
-    void flushDots(bool force);
+    // Asks for a repaint of what changed once the oldest dot not yet shown
+    // would wait a frame or more; nextChanceMs is how long until the caller
+    // can flush again. force asks at once.
+    void flushDots(bool force, qint64 nextChanceMs = 0);
 
     const QImage &image() const { return image_; }
     quint32 pixel(int x, int y) const;
@@ -57,7 +58,8 @@ private:
     quint32 brush_;
     QPoint penPosition_;
     QRect dirty_;
-    QElapsedTimer sinceFlush_;
+    QElapsedTimer clock_;
+    qint64 dirtySince_ = 0; // when the oldest dot not yet shown was drawn
 };
 
 // The tracing world of a board: dots in white on its paint box, the pause

@@ -1,0 +1,130 @@
+#include "board/Unit1.h"
+
+#include "app/errorguard.h"
+#include "board/colors.h"
+#include "board/image.h"
+#include "board/letterimages.h"
+#include "board/paintbox.h"
+#include "board/panel.h"
+
+namespace {
+
+constexpr quint32 brown = 215937;
+constexpr quint32 boardColor = 400907;
+
+QString art(const char *name)
+{
+    return QStringLiteral(":/art/%1.png").arg(QLatin1String(name));
+}
+
+} // namespace
+
+TImage *TForm1::addImage(QWidget *parent, const QString &name, const QString &picture, QRect area)
+{
+    auto *image = new TImage(parent);
+    image->setObjectName(name);
+    // The pictures have the size of their controls; the rectangle holds even
+    // where a picture could not be read, so the layout never shifts.
+    image->setGeometry(area);
+    if (!picture.isEmpty())
+        image->setPicture(QImage(picture));
+    return image;
+}
+
+TPanel *TForm1::addSpeedPanel(const QString &name, int left, int tag)
+{
+    auto *panel = new TPanel(this);
+    panel->setObjectName(name);
+    panel->setGeometry(left, 54, 103, 105);
+    panel->setColor(brown);
+    panel->BevelOuter = TPanel::Bevel::Raised;
+    panel->BevelInner = TPanel::Bevel::Lowered;
+    panel->BevelWidth = 1;
+    panel->Tag = tag;
+    connect(panel, &TPanel::clicked, this, [this, panel] { PanelEscargotClick(panel); });
+    return panel;
+}
+
+void TForm1::createControls()
+{
+    const auto pressable = [this](TImage *image, void (TForm1::*release)(TImage *)) {
+        connect(image, &TImage::mousePressed, this, [this, image] { _192MouseDown(image); });
+        connect(image, &TImage::mouseReleased, this,
+                [this, image, release] { (this->*release)(image); });
+    };
+
+    BoutonFermer = addImage(this, "BoutonFermer", art("fermer"), {596, 10, 19, 19});
+    BoutonFermer->setToolTip(QStringLiteral("Fermer"));
+    BoutonFermer->setCursor(Qt::ArrowCursor);
+    connect(BoutonFermer, &TImage::clicked, this, &TForm1::BoutonFermerClick);
+
+    BoutonReduire = addImage(this, "BoutonReduire", art("reduire"), {573, 10, 19, 19});
+    BoutonReduire->setToolTip(QStringLiteral("Réduire"));
+    BoutonReduire->setCursor(Qt::ArrowCursor);
+    connect(BoutonReduire, &TImage::clicked, this, &TForm1::BoutonReduireClick);
+
+    for (const LetterImage &letter : letterImages) {
+        TImage *image = addImage(this, QStringLiteral("_%1").arg(letter.code),
+                                 QStringLiteral(":/art/disc_%1.png").arg(letter.code),
+                                 {letter.left, letter.top, letterImageWidth, letterImageHeight});
+        pressable(image, &TForm1::_192MouseUp);
+    }
+
+    Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(223, 162, 185, 155);
+    Panel1->setColor(boardColor);
+    Panel1->BevelOuter = TPanel::Bevel::Raised;
+    Panel1->BevelInner = TPanel::Bevel::Lowered;
+    Panel1->BevelWidth = 2;
+
+    PaintBox1 = new TPaintBox(boardColor, Panel1);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(4, 4, 173, 143);
+    PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
+
+    PanelEscargot = addSpeedPanel("PanelEscargot", 158, 10);
+    addImage(PanelEscargot, "Escargot", art("escargot"), {22, 18, 59, 70})->setInert(true);
+    PanelPlume = addSpeedPanel("PanelPlume", 264, 1);
+    PanelPlume->setColor(bgr::yellow);
+    addImage(PanelPlume, "Plume", art("plume"), {37, 3, 29, 100})->setInert(true);
+    PanelFusee = addSpeedPanel("PanelFusee", 370, 0);
+    addImage(PanelFusee, "Fusee", art("fusee"), {20, 14, 63, 78})->setInert(true);
+
+    EntendreFemme = addImage(this, "EntendreFemme", art("femme"), {62, 230, 60, 40});
+    EntendreFemme->setToolTip(QStringLiteral("Prononciation"));
+    pressable(EntendreFemme, &TForm1::EntendreFemmeMouseUp);
+    EntendreHomme = addImage(this, "EntendreHomme", art("homme"), {484, 230, 60, 40});
+    EntendreHomme->setToolTip(QStringLiteral("Prononciation"));
+    pressable(EntendreHomme, &TForm1::EntendreHommeMouseUp);
+
+    PanelInfo = new TPanel(this);
+    PanelInfo->setObjectName(QStringLiteral("PanelInfo"));
+    PanelInfo->setGeometry(159, 0, 319, 177);
+    PanelInfo->UsesButtonFace = true;
+    PanelInfo->BevelOuter = TPanel::Bevel::Raised;
+    PanelInfo->BevelInner = TPanel::Bevel::Lowered;
+    PanelInfo->BevelWidth = 3;
+    PanelInfo->hide();
+    Info = addImage(PanelInfo, "Info", art("info"), {99, 10, 121, 41});
+    ImageInfo = addImage(PanelInfo, "ImageInfo", QString(), {6, 56, 309, 115});
+    ImageInfo->setOpaqueCentred(true);
+
+    Stop = addImage(this, "Stop", art("stop"), {298, 322, 36, 36});
+    pressable(Stop, &TForm1::StopMouseUp);
+    ImageMot = addImage(this, "ImageMot", art("mot"), {286, 10, 60, 40});
+    ImageMot->setToolTip(QStringLiteral("Mot entier"));
+    pressable(ImageMot, &TForm1::ImageMotMouseUp);
+    BoutonCacher = addImage(PanelInfo, "BoutonCacher", art("fermer"), {290, 8, 19, 19});
+    BoutonCacher->setToolTip(QStringLiteral("Fermer"));
+    BoutonCacher->setCursor(Qt::ArrowCursor);
+    pressable(BoutonCacher, &TForm1::BoutonCacherMouseUp);
+
+    ImageBrizel = addImage(this, "ImageBrizel", art("brizel"), {20, 62, 117, 100});
+    ImageBrizel->hide();
+    connect(ImageBrizel, &TImage::clicked, this, &TForm1::ImageBrizelClick);
+
+    // Panels lie above the window's images, each above the one made before it.
+    for (TPanel *panel : {Panel1, PanelEscargot, PanelPlume, PanelFusee, PanelInfo})
+        panel->raise();
+}
