@@ -8,6 +8,14 @@ namespace {
 const QColor windowBrown(129, 75, 3);
 const QColor labelColour(0xF3, 0xE2, 0xC0);
 
+// The enlargements start a row at each group: discs, marks, speed pictures
+// and stop, ovals, labels.
+bool startsGroup(const QString &name)
+{
+    return name == "fermer.png" || name == "escargot.png" || name == "femme.png" ||
+           name == "info.png";
+}
+
 // Places the pictures left to right, starting a new row when one is full.
 class Flow
 {
@@ -25,6 +33,15 @@ public:
         x_ += size.width() + gap;
         rowHeight_ = std::max(rowHeight_, size.height());
         return at;
+    }
+
+    void newRow()
+    {
+        if (x_ == left_)
+            return;
+        x_ = left_;
+        y_ += rowHeight_ + gap;
+        rowHeight_ = 0;
     }
 
     int bottom() const { return y_ + rowHeight_; }
@@ -65,6 +82,8 @@ QImage contactSheet(const QList<Picture> &pictures, const Sources &sources)
         Flow enlarged(margin, top + labelHeight, width - 2 * margin);
         for (const Picture &picture : pictures) {
             const QSize size = picture.image.size() * 4;
+            if (startsGroup(picture.name))
+                enlarged.newRow();
             const QPoint at = enlarged.place(size + QSize(0, labelHeight));
             if (painter) {
                 painter->drawImage(QRect(at, size), picture.image);
