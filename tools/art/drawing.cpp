@@ -94,6 +94,36 @@ void drawCentredText(QPainter &painter, const QRawFont &font, const QString &tex
     painter.fillPath(transform.map(path), colour);
 }
 
+qreal sharpestShift(const QPainterPath &path, QPointF origin)
+{
+    const QRect area =
+        path.boundingRect().translated(origin).toAlignedRect().adjusted(-2, -2, 2, 2);
+    qreal best = 0;
+    long bestGrey = -1;
+    // From the middle outwards, so that of equally sharp shifts the smallest wins.
+    for (int step : {0, 1, -1, 2, -2, 3, -3, 4}) {
+        const qreal shift = step / 8.0;
+        QImage scratch = blankPicture(area.width(), area.height());
+        {
+            QPainter painter(&scratch);
+            prepare(painter);
+            painter.fillPath(path.translated(origin + QPointF(shift, 0) - area.topLeft()),
+                             Qt::black);
+        }
+        long grey = 0;
+        for (int y = 0; y < scratch.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+            for (int x = 0; x < scratch.width(); ++x)
+                grey += std::min(qAlpha(line[x]), 255 - qAlpha(line[x]));
+        }
+        if (bestGrey < 0 || grey < bestGrey) {
+            bestGrey = grey;
+            best = shift;
+        }
+    }
+    return best;
+}
+
 void drawHintedText(QPainter &painter, const QRawFont &font, const QString &text, QPointF origin,
                     const QColor &colour)
 {

@@ -41,6 +41,11 @@ QPainterPath textPath(const QRawFont &font, const QString &text);
 void drawCentredText(QPainter &painter, const QRawFont &font, const QString &text, qreal centreX,
                      qreal baselineY, const QColor &colour, qreal squeeze = 1.0);
 
+// The horizontal shift, within half a pixel, that puts the vertical edges of
+// path (drawn at origin) closest to pixel boundaries: the least grey along
+// its stems.
+qreal sharpestShift(const QPainterPath &path, QPointF origin);
+
 // Draws hinted glyphs, crisper than outlines at small sizes; the baseline
 // starts at origin, which is rounded to whole pixels.
 void drawHintedText(QPainter &painter, const QRawFont &font, const QString &text, QPointF origin,

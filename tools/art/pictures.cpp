@@ -77,15 +77,25 @@ QImage disc(const Sources &sources, int code)
     painter.setPen(QPen(QColor(255, 250, 220, 110), 1.0));
     painter.drawEllipse(box.adjusted(1.5, 1.5, -1.5, -1.5));
 
-    const QRawFont font = boldFont(sources, 18);
-    // Every capital stands on the same baseline; the cap height of Н sets it,
-    // so Ё and Й carry their marks above like the others' tops.
-    const QRectF capBox = textPath(font, QString(QChar(0x041D))).boundingRect();
+    // Every capital stands on the same whole-pixel baseline, and the size is
+    // the one near 18 px that gives Н a whole number of pixels in height, so
+    // flat tops and feet are crisp; Ё and Й carry their marks above.
+    const QString plain(QChar(0x041D));
+    const qreal nearHeight = -textPath(boldFont(sources, 18), plain).boundingRect().top();
+    const QRawFont font = boldFont(sources, 18 * std::round(nearHeight) / nearHeight);
+    const QRectF capBox = textPath(font, plain).boundingRect();
     const qreal baseline = std::round(box.center().y() - capBox.center().y());
-    const QString letter(capitalOf(code));
-    drawCentredText(painter, font, letter, box.center().x(), baseline + 0.7,
-                    QColor(255, 244, 200, 150));
-    drawCentredText(painter, font, letter, box.center().x(), baseline, Qt::black);
+
+    const QPainterPath letter = textPath(font, QString(capitalOf(code)));
+    // Placed by its body alone, so Ё and Й sit exactly where Е and И do.
+    QPainterPath below;
+    below.addRect(QRectF(-100, capBox.top() - 0.5, 200, 100));
+    const QPainterPath body = letter.intersected(below);
+    QPointF origin(box.center().x() - body.boundingRect().center().x(), baseline);
+    origin.rx() += sharpestShift(body, origin);
+    // A light copy just below reads as the edge of a letter struck into metal.
+    painter.fillPath(letter.translated(origin + QPointF(0, 0.7)), QColor(255, 244, 200, 150));
+    painter.fillPath(letter.translated(origin), Qt::black);
     return picture;
 }
 

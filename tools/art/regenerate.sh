@@ -37,13 +37,15 @@ if [ ! -d "$svg" ]; then
     mv "$svg.partial" "$svg"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target velisk_art
+# Built on its own, so that work in progress elsewhere in the tree cannot stop it.
+tool_build="$build/art-tool"
+cmake -S "$root/tools/art" -B "$tool_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$tool_build" --target velisk_art
 
 # Written aside first, so a failure leaves the committed pictures as they were.
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/tools/velisk_art" --svg "$svg" --fonts "$fonts" \
+QT_QPA_PLATFORM=offscreen "$tool_build/tools/velisk_art" --svg "$svg" --fonts "$fonts" \
     --out "$out" --sheet "$out/art.png.sheet"
 mkdir -p "$root/data/art" "$root/docs"
 mv "$out/art.png.sheet" "$root/docs/art.png"
