@@ -212,9 +212,12 @@ void TestStartupX11::secondStartHandsOverAndShowsNothing()
 
     auto second = installation.start();
     bool showedAWindow = false;
-    while (!second->waitForFinished(50))
+    QElapsedTimer waited;
+    waited.start();
+    while (!second->waitForFinished(50) && waited.elapsed() < 15000)
         showedAWindow = showedAWindow || !visibleWindows(second->processId()).isEmpty();
     QVERIFY(!showedAWindow);
+    QCOMPARE(second->state(), QProcess::NotRunning);
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
 
