@@ -1,11 +1,398 @@
 #include "sheet/UnitMot.h"
 
+#include "app/errorguard.h"
+#include "board/Unit1.h"
+#include "board/colors.h"
+#include "board/image.h"
+#include "board/paintbox.h"
+#include "board/panel.h"
+#include "fonts/cp1251.h"
+#include "fonts/kerning.h"
+#include "fonts/tracer.h"
+#include "sheet/artwork.h"
+#include "sheet/boardframe.h"
+#include "sheet/composition.h"
+#include "sheet/keys.h"
+#include "sheet/speedbutton.h"
+#include "sheet/wordfield.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+
 TFicheMot *FicheMot = nullptr;
+
+namespace {
+
+constexpr QSize designSize(632, 453);
+constexpr int narrowScreen = 700;
+constexpr quint32 sheetBlue = 11365635;
+constexpr quint32 cream = 14810111;
+constexpr int boardFrameHeight = 139;
+constexpr int boardHeight = 127;
+constexpr int panel1Inset = 12; // its two 6-pixel bevels
+constexpr quint32 virtualShift = 16;
+
+QFont arial(int pixelSize)
+{
+    // Liberation Sans stands in for Arial with the same metrics.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+TSpeedButton *pictureButton(QWidget *parent, const char *name, QRect geometry, const QImage &glyph,
+                            const QString &hint)
+{
+    auto *button = new TSpeedButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setGlyph(glyph);
+    button->setToolTip(hint);
+    return button;
+}
+
+QImage glyphOf(KeyGlyph glyph)
+{
+    switch (glyph) {
+    case KeyGlyph::Backspace:
+        return artwork::backspaceArrow();
+    case KeyGlyph::Tab:
+        return artwork::tabArrows();
+    case KeyGlyph::CapsLock:
+        return artwork::capsLock();
+    case KeyGlyph::Shift:
+        return artwork::shiftArrow();
+    case KeyGlyph::None:
+        break;
+    }
+    return {};
+}
+
+void recolour(QImage &glyph, QRgb from, QRgb to)
+{
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (glyph.pixel(x, y) == from)
+                glyph.setPixel(x, y, to);
+        }
+    }
+}
+
+const StrokeFont &fontOf(composition::Form form)
+{
+    switch (form) {
+    case composition::Form::Isolated:
+        return Form1->PoliceSans;
+    case composition::Form::Initial:
+        return Form1->PoliceSans1;
+    case composition::Form::Final:
+        return Form1->PoliceSans2;
+    case composition::Form::Medial:
+        return Form1->PoliceAvec;
+    case composition::Form::Punctuation:
+        break;
+    }
+    return Form1->PolicePonctu;
+}
+
+} // namespace
 
 TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FicheMot"));
     setWindowTitle(QStringLiteral("Tramon 1.0 - Velisk"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(632, 453);
+    setWindowIcon(QIcon(QPixmap::fromImage(artwork::sheetIcon())));
+    setFont(arial(11));
+    setFixedSize(designSize);
+
+    Panel1 = new TPanel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setColor(sheetBlue);
+    Panel1->BevelOuter = TPanel::Bevel::Raised;
+    Panel1->BevelInner = TPanel::Bevel::Lowered;
+    Panel1->BevelWidth = 6;
+
+    RichEditMot = new WordField(Panel1);
+    RichEditMot->setObjectName(QStringLiteral("RichEditMot"));
+    RichEditMot->setGeometry(103, 18, 417, 49);
+    RichEditMot->setFont(arial(16));
+    QPalette fieldColours = RichEditMot->palette();
+    fieldColours.setColor(QPalette::Base, fromBgr(cream));
+    fieldColours.setColor(QPalette::Text, Qt::black);
+    RichEditMot->setPalette(fieldColours);
+    RichEditMot->OnKeyPress = [this](char &key) { RichEditMotKeyPress(key); };
+
+    SpeedButton1 = pictureButton(Panel1, "SpeedButton1", QRect(536, 18, 79, 55),
+                                 artwork::redCross(), QStringLiteral("FIN"));
+    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { ButtonFinClick(); });
+
+    Panel5 = new TPanel(Panel1);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setGeometry(107, 76, 410, 143);
+    Panel5->UsesButtonFace = true;
+    Panel5->BevelOuter = TPanel::Bevel::Raised;
+    Panel5->BevelInner = TPanel::Bevel::Raised;
+    Panel5->BevelWidth = 4;
+    createKeyboard();
+
+    ButtonAnimation = pictureButton(Panel1, "ButtonAnimation", QRect(225, 227, 79, 72),
+                                    artwork::greenLight(), QStringLiteral("Lancer l'animation"));
+    connect(ButtonAnimation, &QAbstractButton::clicked, this, [this] { ButtonOkClick(); });
+    SpeedButton2 = pictureButton(Panel1, "SpeedButton2", QRect(319, 227, 79, 72),
+                                 artwork::redLight(), QStringLiteral("Arrêter l'animation"));
+    connect(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
+
+    Panel3 = new BoardFrame(Panel1);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setColor(composition::boardColor);
+    Panel3->BevelOuter = TPanel::Bevel::Raised;
+    Panel3->BevelInner = TPanel::Bevel::Lowered;
+    Panel3->BevelWidth = 1;
+    Panel3->BorderWidth = 2;
+
+    PaintBox1 = new TPaintBox(composition::boardColor, Panel3);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
+
+    guarded([this] { FormCreate(); });
+    placeBoard();
+}
+
+void TFicheMot::createKeyboard()
+{
+    Image1 = new TImage(Panel5);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 8, 394, 127);
+    Image1->setOpaqueCentred(true);
+    // Shown from its top-left corner, uncut: the part that fits is the picture.
+    Image1->setPicture(artwork::keyboardBackground().copy(0, 0, 394, 127));
+    Image1->setInert(true);
+
+    for (const KeySpec &spec : keyboardKeys) {
+        auto *key = new TSpeedButton(Panel5);
+        key->setObjectName(QLatin1String(spec.name));
+        key->setGeometry(spec.left, spec.top, spec.width, spec.height);
+        key->Tag = spec.tag;
+        key->setText(cp1251::toUnicode(QByteArray(spec.caption)));
+        key->setFont(spec.tag == 32 ? font() : arial(16));
+        key->setGlyph(glyphOf(spec.glyph));
+        switch (spec.action) {
+        case KeyAction::Type:
+            connect(key, &QAbstractButton::clicked, this, [this, key] { Bouton14Click(key); });
+            break;
+        case KeyAction::Shift:
+            connect(key, &QAbstractButton::clicked, this, [this] { BoutonShiftClick(); });
+            break;
+        case KeyAction::Disabled:
+            key->setEnabled(false);
+            break;
+        case KeyAction::Inert:
+            break;
+        }
+    }
+    BoutonShift = Panel5->findChild<TSpeedButton *>(QStringLiteral("BoutonShift"));
+    BoutonShiftDroit = Panel5->findChild<TSpeedButton *>(QStringLiteral("BoutonShiftDroit"));
+}
+
+void TFicheMot::FormCreate()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().width() < narrowScreen)
+        setFixedSize(screen->geometry().size());
+    RichEditMot->setFocus();
+}
+
+void TFicheMot::placeBoard()
+{
+    if (!PaintBox1)
+        return;
+    Panel1->setGeometry(rect());
+    const int inner = Panel1->width() - 2 * panel1Inset;
+    Panel3->setGeometry(panel1Inset, Panel1->height() - panel1Inset - boardFrameHeight, inner,
+                        boardFrameHeight);
+    const int offset = Panel3->innerOffset();
+    PaintBox1->setGeometry(offset, offset, inner - 2 * offset, boardHeight);
+}
+
+void TFicheMot::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeBoard();
+}
+
+void TFicheMot::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+    // Nothing survives from one showing to the next on the board.
+    PaintBox1->reset();
+    RichEditMot->setFocus();
+}
+
+void TFicheMot::PaintBox1Paint()
+{
+    guarded([this] {
+        PaintBox1->setPenColor(bgr::teal);
+        PaintBox1->moveTo(composition::baselineMargin, composition::baselineY);
+        PaintBox1->lineTo(PaintBox1->width() - composition::baselineMargin, composition::baselineY);
+    });
+}
+
+void TFicheMot::ButtonOkClick()
+{
+    ++compositions_;
+    guarded([this] { compose(); });
+    --compositions_;
+    if (compositions_ == 0 && closePending_) {
+        closePending_ = false;
+        done(closeResult_);
+    }
+}
+
+void TFicheMot::compose()
+{
+    Form1->Arret = false;
+    if (RichEditMot->selectionLength() == 0)
+        RichEditMot->selectAll();
+    Mot = RichEditMot->selectedBytes();
+    const int selectionStart = RichEditMot->selectionStart();
+    RichEditMot->deselect();
+    RichEditMot->setCursorPosition(selectionStart);
+    if (Mot == " ") {
+        RichEditMot->setFocus();
+        return;
+    }
+
+    PosX = composition::startX;
+    const int width = PaintBox1->width();
+    PaintBox1->fillRect(0, 0, width, PaintBox1->height(), composition::boardColor);
+    PaintBox1->setPenColor(bgr::teal);
+    PaintBox1->moveTo(composition::baselineMargin, composition::baselineY);
+    PaintBox1->lineTo(width - composition::baselineMargin, composition::baselineY);
+
+    const qsizetype length = Mot.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        QCoreApplication::processEvents();
+        if (Form1->Arret) {
+            Form1->Arret = false;
+            return;
+        }
+        // A composition started meanwhile may have left a shorter word: this one is over.
+        if (i >= Mot.size())
+            break;
+        Lettre = quint8(Mot.at(i));
+        Form1->PoliceCourante = fontOf(composition::formAt(Mot, i, length));
+        if (Lettre != ' ')
+            TracerLettreMot(PosX, Lettre);
+        PosX += composition::advance(Lettre, Largeur);
+    }
+    RichEditMot->setFocus();
+}
+
+void TFicheMot::TracerLettreMot(qint32 x, quint8 code)
+{
+    PaintBoxTracing world(*PaintBox1);
+    TracingLayout layout;
+    layout.originX = x;
+    layout.dotYOffset = composition::dotYOffset;
+    layout.kerning = kerning(code);
+    layout.advanceWidth = &Largeur;
+    layout.drawsBaseline = false;
+    // A copy: a composition nested in this letter's dots may switch the current font.
+    const StrokeFont font = Form1->PoliceCourante;
+    traceLetter(font, code, layout, {Form1->Delai, Form1->NbPoints, Form1->Arret, Form1->Pret},
+                world);
+}
+
+void TFicheMot::RichEditMotKeyPress(char &key)
+{
+    guarded([this, &key] {
+        if (key == 27)
+            close();
+        if (key == 13)
+            ButtonOkClick();
+    });
+}
+
+void TFicheMot::ButtonFinClick()
+{
+    guarded([this] {
+        Form1->Arret = true;
+        close();
+    });
+}
+
+void TFicheMot::SpeedButton2Click()
+{
+    guarded([] { Form1->Arret = true; });
+}
+
+void TFicheMot::Bouton14Click(TSpeedButton *sender)
+{
+    guarded([this, sender] {
+        Touche = sender->Tag;
+        RichEditMot->setFocus();
+        RichEditMot->loadKeyboardLayout("00000419");
+        RichEditMot->sendVirtualKey(Touche & 0xFF, false);
+        RichEditMot->sendVirtualKey(Touche & 0xFF, true);
+    });
+}
+
+void TFicheMot::BoutonShiftClick()
+{
+    guarded([this] {
+        RichEditMot->setFocus();
+        if (RichEditMot->shiftDown()) {
+            RichEditMot->sendVirtualKey(virtualShift, true);
+            EteindreShift(BoutonShift);
+            EteindreShift(BoutonShiftDroit);
+        } else {
+            RichEditMot->sendVirtualKey(virtualShift, false);
+            AllumerShift(BoutonShift);
+            AllumerShift(BoutonShiftDroit);
+        }
+    });
+}
+
+void TFicheMot::AllumerShift(TSpeedButton *key)
+{
+    recolour(key->glyph(), qRgb(255, 255, 255), qRgb(255, 0, 0));
+    key->update();
+}
+
+void TFicheMot::EteindreShift(TSpeedButton *key)
+{
+    recolour(key->glyph(), qRgb(255, 0, 0), qRgb(255, 255, 255));
+    key->update();
+}
+
+void TFicheMot::FormClose()
+{
+    guarded([this] {
+        RichEditMot->sendVirtualKey(virtualShift, false);
+        RichEditMot->sendVirtualKey(virtualShift, true);
+        // Shift is up now whatever released it; the arrows say so before the next showing.
+        EteindreShift(BoutonShift);
+        EteindreShift(BoutonShiftDroit);
+        RichEditMot->loadKeyboardLayout("0000040C");
+        Form1->PoliceCourante = Form1->PoliceSans;
+    });
+}
+
+void TFicheMot::done(int result)
+{
+    if (compositions_ > 0) {
+        closePending_ = true;
+        closeResult_ = result;
+        return;
+    }
+    FormClose();
+    QDialog::done(result);
 }

@@ -3,7 +3,16 @@
 #include <QByteArray>
 #include <QDialog>
 
-// The word sheet: a typed word written in joined-up cursive.
+class BoardFrame;
+class TImage;
+class TPaintBox;
+class TPanel;
+class TSpeedButton;
+class WordField;
+
+// The word sheet: a typed word written in joined-up cursive, with an on-screen
+// Russian keyboard. It has no fonts and no tracing state of its own: it uses
+// the main window's, through Form1.
 class TFicheMot : public QDialog
 {
     Q_OBJECT
@@ -16,6 +25,48 @@ public:
     qint32 PosX = 0;
     qint32 Largeur = 0;
     quint32 Touche = 0;
+
+    void ButtonOkClick();
+    void RichEditMotKeyPress(char &key);
+    void ButtonFinClick();
+    void FormCreate();
+    void SpeedButton2Click();
+    void Bouton14Click(TSpeedButton *sender);
+    void BoutonShiftClick();
+    void FormClose();
+    void PaintBox1Paint();
+
+    // A close asked for while a word is being composed waits for the outermost
+    // composition to return: the sheet never goes away under one.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void compose();
+    void TracerLettreMot(qint32 x, quint8 code);
+    void AllumerShift(TSpeedButton *key);
+    void EteindreShift(TSpeedButton *key);
+    void createKeyboard();
+    void placeBoard();
+
+    TPanel *Panel1 = nullptr;
+    WordField *RichEditMot = nullptr;
+    TSpeedButton *SpeedButton1 = nullptr;
+    TPanel *Panel5 = nullptr;
+    TImage *Image1 = nullptr;
+    TSpeedButton *ButtonAnimation = nullptr;
+    TSpeedButton *SpeedButton2 = nullptr;
+    BoardFrame *Panel3 = nullptr;
+    TPaintBox *PaintBox1 = nullptr;
+    TSpeedButton *BoutonShift = nullptr;
+    TSpeedButton *BoutonShiftDroit = nullptr;
+
+    int compositions_ = 0;
+    bool closePending_ = false;
+    int closeResult_ = Rejected;
 };
 
 extern TFicheMot *FicheMot;
