@@ -11,6 +11,11 @@
 
 namespace {
 
+QUrl chimeUrl()
+{
+    return QUrl(QLatin1String("qrc") + defaultChime());
+}
+
 class EffectPlayer final : public SoundPlayer
 {
 public:
@@ -26,11 +31,17 @@ public:
             if (QMediaDevices::defaultAudioOutput().isNull())
                 return;
             effect_ = std::make_unique<QSoundEffect>();
+            // A file that is there but holds no playable sound gets the chime,
+            // as a name that no file answers to does.
+            QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [this] {
+                if (effect_->status() == QSoundEffect::Error && effect_->source() != chimeUrl()) {
+                    effect_->setSource(chimeUrl());
+                    effect_->play();
+                }
+            });
         }
         const QString file = resolveSound(name, programDirectory_);
-        const QUrl source = file.startsWith(QLatin1Char(':'))
-                                ? QUrl(QLatin1String("qrc") + file)
-                                : QUrl::fromLocalFile(file);
+        const QUrl source = file == defaultChime() ? chimeUrl() : QUrl::fromLocalFile(file);
         effect_->stop();
         if (effect_->source() != source)
             effect_->setSource(source);

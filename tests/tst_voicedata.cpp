@@ -1,0 +1,157 @@
+#include "board/notepicture.h"
+#include "fonts/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+const QString soundDir = QStringLiteral(VELISK_SOURCE_DIR "/data/sounds/");
+const QString noteDir = QStringLiteral(VELISK_SOURCE_DIR "/data/notes/");
+
+QList<int> letterCodes()
+{
+    QList<int> codes{168};
+    for (int code = 192; code <= 223; ++code)
+        codes << code;
+    return codes;
+}
+
+struct Wave
+{
+    quint16 channels = 0;
+    quint32 rate = 0;
+    quint16 bits = 0;
+    QList<qint16> samples;
+};
+
+// Reads a RIFF WAVE file of 16-bit PCM, walking its chunks.
+std::optional<Wave> readWave(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray data = file.readAll();
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    Wave wave;
+    bool format = false;
+    for (qsizetype at = 12; at + 8 <= data.size();) {
+        const QByteArray id = data.mid(at, 4);
+        const auto size = qFromLittleEndian<quint32>(data.constData() + at + 4);
+        if (at + 8 + qint64(size) > data.size())
+            return std::nullopt;
+        const char *body = data.constData() + at + 8;
+        if (id == "fmt " && size >= 16) {
+            if (qFromLittleEndian<quint16>(body) != 1)
+                return std::nullopt;
+            wave.channels = qFromLittleEndian<quint16>(body + 2);
+            wave.rate = qFromLittleEndian<quint32>(body + 4);
+            wave.bits = qFromLittleEndian<quint16>(body + 14);
+            format = true;
+        } else if (id == "data" && format && wave.bits == 16) {
+            for (quint32 i = 0; i + 1 < size; i += 2)
+                wave.samples << qFromLittleEndian<qint16>(body + i);
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!format || wave.samples.isEmpty())
+        return std::nullopt;
+    return wave;
+}
+
+} // namespace
+
+// The voices and notes that stand beside the program, as committed.
+class TestVoiceData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void voices_data();
+    void voices();
+    void chime();
+    void notes_data();
+    void notes();
+
+private:
+    void checkWave(const QString &path, double shortest, double longest);
+};
+
+void TestVoiceData::checkWave(const QString &path, double shortest, double longest)
+{
+    const auto wave = readWave(path);
+    QVERIFY2(wave, qPrintable(path + QStringLiteral(" is no 16-bit PCM WAVE file")));
+    QCOMPARE(wave->channels, quint16(1));
+    QCOMPARE(wave->rate, quint32(22050));
+    const double seconds = double(wave->samples.size()) / wave->rate;
+    QVERIFY2(seconds >= shortest && seconds <= longest,
+             qPrintable(QStringLiteral("%1 lasts %2 s").arg(path).arg(seconds)));
+
+    double sum = 0;
+    int peak = 0;
+    for (qint16 sample : wave->samples) {
+        sum += double(sample) * sample;
+        peak = std::max(peak, std::abs(int(sample)));
+    }
+    const double rms = std::sqrt(sum / double(wave->samples.size())) / 32768.0;
+    // Normalised (voices to -1 dBFS, the chime to -3): neither faint nor clipped flat.
+    QVERIFY2(peak > 22000 && peak < 32767, qPrintable(QStringLiteral("%1 peaks at %2").arg(path).arg(peak)));
+    QVERIFY2(rms > 0.05, qPrintable(QStringLiteral("%1 is almost silent (RMS %2)").arg(path).arg(rms)));
+}
+
+void TestVoiceData::voices_data()
+{
+    QTest::addColumn<QString>("path");
+    for (int code : letterCodes()) {
+        for (const char *voice : {"", "_"}) {
+            const QString name = QStringLiteral("%1%2.wav").arg(code).arg(QLatin1String(voice));
+            QTest::newRow(qPrintable(name)) << soundDir + name;
+        }
+    }
+}
+
+void TestVoiceData::voices()
+{
+    QFETCH(QString, path);
+    checkWave(path, 0.3, 2.5);
+}
+
+void TestVoiceData::chime()
+{
+    checkWave(soundDir + QStringLiteral("carillon.wav"), 0.3, 2.5);
+}
+
+void TestVoiceData::notes_data()
+{
+    QTest::addColumn<QString>("path");
+    for (int code : letterCodes())
+        QTest::newRow(qPrintable(QString::number(code))) << noteDir + QStringLiteral("%1.bmp").arg(code);
+}
+
+void TestVoiceData::notes()
+{
+    QFETCH(QString, path);
+    QImage picture;
+    try {
+        picture = loadNotePicture(path);
+    } catch (const VeliskError &error) {
+        QFAIL(qPrintable(error.message()));
+    }
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.width() <= 309 && picture.height() <= 115);
+    // A note says something: it is not one flat colour.
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            differing += rgb.pixel(x, y) != rgb.pixel(0, 0);
+    QVERIFY2(differing > 500, qPrintable(QStringLiteral("%1 is nearly blank").arg(path)));
+}
+
+QTEST_GUILESS_MAIN(TestVoiceData)
+#include "tst_voicedata.moc"
