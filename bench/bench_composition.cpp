@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
     }
     const double msPerWord = double(timer.nsecsElapsed()) / 1e6 / rounds;
     std::printf("%d characters, %lld distinct dots: %.2f ms per composition, %.2f us per dot\n",
-                int(word.size()), dots, msPerWord, dots > 0 ? msPerWord * 1000 / double(dots) : 0.0);
+                int(word.size()), dots, msPerWord,
+                dots > 0 ? msPerWord * 1000 / double(dots) : 0.0);
     FicheMot = nullptr;
     Form1 = nullptr;
     return 0;

@@ -229,7 +229,8 @@ void TFicheMot::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+        move(area.left() + (area.width() - width()) / 2,
+             area.top() + (area.height() - height()) / 2);
     }
     // Nothing survives from one showing to the next on the board.
     PaintBox1->reset();

@@ -7,7 +7,7 @@
 namespace {
 
 void frameLines(QPainter &painter, const QRect &area, const QColor &topLeft,
-               const QColor &bottomRight)
+                const QColor &bottomRight)
 {
     painter.fillRect(QRect(area.left(), area.top(), area.width() - 1, 1), topLeft);
     painter.fillRect(QRect(area.left(), area.top(), 1, area.height() - 1), topLeft);
@@ -37,7 +37,8 @@ void BoardFrame::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), fromBgr(Color));
     frameLines(painter, rect(), QColor(160, 160, 160), QColor(255, 255, 255));
-    frameLines(painter, rect().adjusted(1, 1, -1, -1), QColor(105, 105, 105), QColor(227, 227, 227));
+    frameLines(painter, rect().adjusted(1, 1, -1, -1), QColor(105, 105, 105),
+               QColor(227, 227, 227));
     const QRect panel = rect().adjusted(edgeWidth, edgeWidth, -edgeWidth, -edgeWidth);
     drawBevel(painter, panel, BevelOuter, BevelWidth);
     const int inset = (BevelOuter == Bevel::None ? 0 : BevelWidth) + BorderWidth;

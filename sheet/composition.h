@@ -24,7 +24,14 @@ bool isNonLetter(quint8 code);
 bool startsWord(const QByteArray &word, qsizetype position);
 bool endsWord(const QByteArray &word, qsizetype position, qsizetype length);
 
-enum class Form { Isolated, Initial, Final, Medial, Punctuation };
+enum class Form
+{
+    Isolated,
+    Initial,
+    Final,
+    Medial,
+    Punctuation
+};
 
 Form formAt(const QByteArray &word, qsizetype position, qsizetype length);
 

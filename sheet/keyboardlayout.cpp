@@ -8,6 +8,7 @@
 namespace {
 
 // X11 keycodes (evdev + 8), row by row from the key left of 1.
+// clang-format off
 constexpr std::array<LayoutKey, 49> russian = {{
     {49, u'ё', u'Ё'},
     {10, u'1', u'!'}, {11, u'2', u'"'}, {12, u'3', u'№'}, {13, u'4', u';'}, {14, u'5', u'%'},
@@ -24,10 +25,12 @@ constexpr std::array<LayoutKey, 49> russian = {{
     {57, u'т', u'Т'}, {58, u'ь', u'Ь'}, {59, u'б', u'Б'}, {60, u'ю', u'Ю'}, {61, u'.', u','},
     {65, u' ', u' '},
 }};
+// clang-format on
 
 // The characters Windows-1251 lacks (é, ², £...) stay in the table so that their
 // keys are refused rather than typed by the desktop's layout. The key right of P
 // is a dead key and types nothing by itself.
+// clang-format off
 constexpr std::array<LayoutKey, 49> french = {{
     {49, u'²', 0},
     {10, u'&', u'1'}, {11, u'é', u'2'}, {12, u'"', u'3'}, {13, u'\'', u'4'}, {14, u'(', u'5'},
@@ -44,6 +47,7 @@ constexpr std::array<LayoutKey, 49> french = {{
     {57, u'n', u'N'}, {58, u',', u'?'}, {59, u';', u'.'}, {60, u':', u'/'}, {61, u'!', u'§'},
     {65, u' ', u' '},
 }};
+// clang-format on
 
 struct VirtualKey
 {
@@ -53,11 +57,10 @@ struct VirtualKey
 
 // The keys that the on-screen keyboard sends, at their places on a standard keyboard.
 constexpr std::array<VirtualKey, 35> virtualKeys = {{
-    {8, 22},   {32, 65},  {192, 49}, {81, 24},  {87, 25},  {69, 26},  {82, 27},
-    {84, 28},  {89, 29},  {85, 30},  {73, 31},  {79, 32},  {80, 33},  {219, 34},
-    {221, 35}, {65, 38},  {83, 39},  {68, 40},  {70, 41},  {71, 42},  {72, 43},
-    {74, 44},  {75, 45},  {76, 46},  {186, 47}, {222, 48}, {90, 52},  {88, 53},
-    {67, 54},  {86, 55},  {66, 56},  {78, 57},  {77, 58},  {188, 59}, {190, 60},
+    {8, 22},  {32, 65}, {192, 49}, {81, 24}, {87, 25},  {69, 26},  {82, 27},  {84, 28},  {89, 29},
+    {85, 30}, {73, 31}, {79, 32},  {80, 33}, {219, 34}, {221, 35}, {65, 38},  {83, 39},  {68, 40},
+    {70, 41}, {71, 42}, {72, 43},  {74, 44}, {75, 45},  {76, 46},  {186, 47}, {222, 48}, {90, 52},
+    {88, 53}, {67, 54}, {86, 55},  {66, 56}, {78, 57},  {77, 58},  {188, 59}, {190, 60},
 }};
 
 } // namespace
@@ -87,8 +90,9 @@ std::span<const LayoutKey> layoutKeys(InputLayout layout)
 const LayoutKey *findLayoutKey(InputLayout layout, quint32 scanCode)
 {
     const auto keys = layoutKeys(layout);
-    const auto key = std::find_if(keys.begin(), keys.end(),
-                                  [scanCode](const LayoutKey &k) { return k.scanCode == scanCode; });
+    const auto key = std::find_if(keys.begin(), keys.end(), [scanCode](const LayoutKey &k) {
+        return k.scanCode == scanCode;
+    });
     return key == keys.end() ? nullptr : &*key;
 }
 
@@ -102,8 +106,9 @@ std::optional<quint8> typedByte(const LayoutKey &key, bool shifted)
 
 std::optional<quint32> scanCodeOfVirtualKey(quint32 virtualKey)
 {
-    const auto key = std::find_if(virtualKeys.begin(), virtualKeys.end(),
-                                  [virtualKey](const VirtualKey &k) { return k.code == virtualKey; });
+    const auto key =
+        std::find_if(virtualKeys.begin(), virtualKeys.end(),
+                     [virtualKey](const VirtualKey &k) { return k.code == virtualKey; });
     if (key == virtualKeys.end())
         return std::nullopt;
     return key->scanCode;

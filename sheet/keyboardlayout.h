@@ -8,7 +8,8 @@
 // Velisk's own input layouts for the word field: from the physical position of
 // a key (the native scan code of its key event, as X11 and Wayland report it)
 // to the Windows-1251 character it types.
-enum class InputLayout {
+enum class InputLayout
+{
     System, // what the desktop's own layout types, until the sheet picks one
     French, // AZERTY, "0000040C"
     Russian // ЙЦУКЕН, "00000419"

@@ -4,14 +4,22 @@
 #include <array>
 
 // The 55 keys of the on-screen keyboard, as data walked by one loop.
-enum class KeyAction {
+enum class KeyAction
+{
     Type,     // Bouton14Click: sends the key given by its Tag
     Shift,    // BoutonShiftClick: the Shift latch
     Disabled, // drawn greyed, takes no clicks
     Inert     // enabled, a click does nothing
 };
 
-enum class KeyGlyph { None, Backspace, Tab, CapsLock, Shift };
+enum class KeyGlyph
+{
+    None,
+    Backspace,
+    Tab,
+    CapsLock,
+    Shift
+};
 
 struct KeySpec
 {

@@ -74,8 +74,8 @@ void WordField::sendVirtualKey(quint32 virtualKey, bool release)
     if (!scanCode)
         return;
     const QEvent::Type type = release ? QEvent::KeyRelease : QEvent::KeyPress;
-    QCoreApplication::postEvent(this, new QKeyEvent(type, qtKeyOfVirtualKey(virtualKey),
-                                                    Qt::NoModifier, *scanCode, 0, 0));
+    QCoreApplication::postEvent(
+        this, new QKeyEvent(type, qtKeyOfVirtualKey(virtualKey), Qt::NoModifier, *scanCode, 0, 0));
 }
 
 QByteArray WordField::selectedBytes() const

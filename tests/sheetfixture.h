@@ -25,7 +25,14 @@
 
 namespace fixture {
 
-enum Mark { Isolated = 0, Initial = 1, Final = 2, Medial = 3, Punctuation = 4 };
+enum Mark
+{
+    Isolated = 0,
+    Initial = 1,
+    Final = 2,
+    Medial = 3,
+    Punctuation = 4
+};
 
 struct Record
 {
@@ -118,10 +125,11 @@ public:
     // Gives every font the same special records and left-out codes.
     void setFonts(const std::set<quint8> &missing, const std::map<quint8, Record> &special)
     {
-        for (auto [font, mark] :
-             {std::pair{&Form1->PoliceSans, Isolated}, {&Form1->PoliceSans1, Initial},
-              {&Form1->PoliceSans2, Final}, {&Form1->PoliceAvec, Medial},
-              {&Form1->PolicePonctu, Punctuation}})
+        for (auto [font, mark] : {std::pair{&Form1->PoliceSans, Isolated},
+                                  {&Form1->PoliceSans1, Initial},
+                                  {&Form1->PoliceSans2, Final},
+                                  {&Form1->PoliceAvec, Medial},
+                                  {&Form1->PolicePonctu, Punctuation}})
             *font = StrokeFont::fromBytes(fontText(mark, exampleWidths(mark), missing, special));
         Form1->PoliceCourante = Form1->PoliceSans;
     }
@@ -130,8 +138,7 @@ public:
     WordField &field() { return *sheet_->findChild<WordField *>("RichEditMot"); }
     TPaintBox &board() { return *sheet_->findChild<TPaintBox *>("PaintBox1"); }
 
-    template <typename Widget = QWidget>
-    Widget &control(const char *name)
+    template <typename Widget = QWidget> Widget &control(const char *name)
     {
         auto *widget = sheet_->findChild<Widget *>(QLatin1String(name));
         if (!widget)
@@ -160,8 +167,9 @@ public:
             for (int x = 0; x < box.image().width(); ++x)
                 if (box.pixel(x, y) == 0xFFFFFF)
                     found.append({x, y});
-        std::sort(found.begin(), found.end(),
-                  [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+        std::sort(found.begin(), found.end(), [](QPoint a, QPoint b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
         return found;
     }
 

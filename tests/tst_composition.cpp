@@ -106,19 +106,31 @@ void TestComposition::formOfEachCharacter_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("forms");
-    QTest::newRow("мама") << "мама" << "BMMF";
-    QTest::newRow("я, ты: a comma ends no word") << "я, ты" << "BPPBF";
-    QTest::newRow("я alone") << "я" << "I";
-    QTest::newRow("a letter between two spaces") << "ты я ты" << "BFPIPBF";
-    QTest::newRow("hyphen starts a word but ends none") << "аб-вг" << "BMPBF";
-    QTest::newRow("digit starts a word but ends none") << "а1б" << "BPI";
-    QTest::newRow("Latin A, Z and a are non-letters") << "AбZвaг" << "PBPBPI";
-    QTest::newRow("Latin B and b are letters") << "BбbB" << "BMMF";
-    QTest::newRow("tilde is a letter") << "~б" << "BF";
-    QTest::newRow("not sign is a non-letter") << "¬б" << "PI";
+    QTest::newRow("мама") << "мама"
+                          << "BMMF";
+    QTest::newRow("я, ты: a comma ends no word") << "я, ты"
+                                                 << "BPPBF";
+    QTest::newRow("я alone") << "я"
+                             << "I";
+    QTest::newRow("a letter between two spaces") << "ты я ты"
+                                                 << "BFPIPBF";
+    QTest::newRow("hyphen starts a word but ends none") << "аб-вг"
+                                                        << "BMPBF";
+    QTest::newRow("digit starts a word but ends none") << "а1б"
+                                                       << "BPI";
+    QTest::newRow("Latin A, Z and a are non-letters") << "AбZвaг"
+                                                      << "PBPBPI";
+    QTest::newRow("Latin B and b are letters") << "BбbB"
+                                               << "BMMF";
+    QTest::newRow("tilde is a letter") << "~б"
+                                       << "BF";
+    QTest::newRow("not sign is a non-letter") << "¬б"
+                                              << "PI";
     QTest::newRow("a control character is a letter") << QString("\x01б") << "BF";
-    QTest::newRow("two spaces") << "  " << "PP";
-    QTest::newRow("a space before a letter ends the one before") << "аб в" << "BFPI";
+    QTest::newRow("two spaces") << "  "
+                                << "PP";
+    QTest::newRow("a space before a letter ends the one before") << "аб в"
+                                                                 << "BFPI";
 }
 
 void TestComposition::formOfEachCharacter()

@@ -71,15 +71,18 @@ void TestKeyboard::layoutTables_data()
     QTest::newRow("Russian grave place: ё") << InputLayout::Russian << 49 << false << 184;
     QTest::newRow("Russian grave place shifted: Ё") << InputLayout::Russian << 49 << true << 168;
     QTest::newRow("Russian 3 shifted: №") << InputLayout::Russian << 12 << true << 0xB9;
-    QTest::newRow("Russian slash place: full stop") << InputLayout::Russian << 61 << false << int('.');
-    QTest::newRow("Russian slash place shifted: comma") << InputLayout::Russian << 61 << true << int(',');
+    QTest::newRow("Russian slash place: full stop")
+        << InputLayout::Russian << 61 << false << int('.');
+    QTest::newRow("Russian slash place shifted: comma")
+        << InputLayout::Russian << 61 << true << int(',');
     QTest::newRow("Russian space") << InputLayout::Russian << 65 << true << int(' ');
     QTest::newRow("French Q place: a") << InputLayout::French << 24 << false << int('a');
     QTest::newRow("French A place: q") << InputLayout::French << 38 << false << int('q');
     QTest::newRow("French Z place shifted: W") << InputLayout::French << 52 << true << int('W');
     QTest::newRow("French M place: comma") << InputLayout::French << 58 << false << int(',');
     QTest::newRow("French 1 shifted: 1") << InputLayout::French << 10 << true << int('1');
-    QTest::newRow("French 2: é, which Windows-1251 lacks") << InputLayout::French << 11 << false << -1;
+    QTest::newRow("French 2: é, which Windows-1251 lacks")
+        << InputLayout::French << 11 << false << -1;
     QTest::newRow("French dead circumflex") << InputLayout::French << 34 << false << -1;
     QTest::newRow("French § shifted") << InputLayout::French << 61 << true << 0xA7;
 }
@@ -157,9 +160,12 @@ void TestKeyboard::editingKeys_data()
     QTest::addColumn<int>("selectionLength"); // 0: the caret at the end
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("result");
-    QTest::newRow("backspace") << 4 << 0 << "ButtonEffacementArriere" << "мам";
-    QTest::newRow("backspace over a selection") << 1 << 2 << "ButtonEffacementArriere" << "ма";
-    QTest::newRow("a letter replaces a selection") << 1 << 2 << "Bouton14" << "мйа";
+    QTest::newRow("backspace") << 4 << 0 << "ButtonEffacementArriere"
+                               << "мам";
+    QTest::newRow("backspace over a selection") << 1 << 2 << "ButtonEffacementArriere"
+                                                << "ма";
+    QTest::newRow("a letter replaces a selection") << 1 << 2 << "Bouton14"
+                                                   << "мйа";
 }
 
 void TestKeyboard::editingKeys()

@@ -247,11 +247,10 @@ void TestSheet::nestedComposition_data()
     QTest::addColumn<QString>("nestedText");
     QTest::addColumn<Dots>("dots");
     QTest::addColumn<int>("pen");
-    QTest::newRow("longer text")
-        << "тытыты"
-        << Dots{{9, 11},  {24, 13}, {31, 13}, {38, 13}, {45, 13},
-                {52, 12}, {75, 13}, {82, 13}, {89, 12}}
-        << 113;
+    QTest::newRow("longer text") << "тытыты"
+                                 << Dots{{9, 11},  {24, 13}, {31, 13}, {38, 13}, {45, 13},
+                                         {52, 12}, {75, 13}, {82, 13}, {89, 12}}
+                                 << 113;
     QTest::newRow("shorter text: the outer composition ends at its end")
         << "ты" << Dots{{9, 11}, {24, 12}, {47, 13}} << 55;
 }
@@ -335,12 +334,18 @@ void TestSheet::fieldTakesOnlyWindows1251_data()
 {
     QTest::addColumn<QString>("inserted");
     QTest::addColumn<QString>("result");
-    QTest::newRow("Cyrillic") << "ты" << "мама ты";
-    QTest::newRow("euro sign") << "€" << "мама €";
-    QTest::newRow("Japanese") << "日" << "мама ";
-    QTest::newRow("é, which Windows-1251 lacks") << "é" << "мама ";
-    QTest::newRow("a refused character refuses the whole paste") << "мир日" << "мама ";
-    QTest::newRow("line break") << "а\nб" << "мама ";
+    QTest::newRow("Cyrillic") << "ты"
+                              << "мама ты";
+    QTest::newRow("euro sign") << "€"
+                               << "мама €";
+    QTest::newRow("Japanese") << "日"
+                              << "мама ";
+    QTest::newRow("é, which Windows-1251 lacks") << "é"
+                                                 << "мама ";
+    QTest::newRow("a refused character refuses the whole paste") << "мир日"
+                                                                 << "мама ";
+    QTest::newRow("line break") << "а\nб"
+                                << "мама ";
 }
 
 void TestSheet::fieldTakesOnlyWindows1251()
@@ -492,8 +497,8 @@ void TestSheet::artwork_data()
     QTest::newRow("backspace") << artwork::backspaceArrow() << QSize(17, 11) << true;
     QTest::newRow("tab") << artwork::tabArrows() << QSize(23, 20) << true;
     QTest::newRow("caps lock") << artwork::capsLock() << QSize(11, 11) << true;
-    QTest::newRow("keyboard background") << artwork::keyboardBackground() << QSize(396, 146)
-                                         << false;
+    QTest::newRow("keyboard background")
+        << artwork::keyboardBackground() << QSize(396, 146) << false;
 }
 
 void TestSheet::artwork()
@@ -502,6 +507,8 @@ void TestSheet::artwork()
     QFETCH(QSize, size);
     QFETCH(bool, transparentCorner);
     QCOMPARE(image.size(), size);
+    if (QTest::currentDataTag() == QLatin1String("icon"))
+        QVERIFY(image.colorCount() > 0 && image.colorCount() <= 16);
     if (!transparentCorner)
         return;
     // The bottom-left colour is left out: the picture must not be made of it alone,

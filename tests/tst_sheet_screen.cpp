@@ -70,10 +70,14 @@ int main(int argc, char *argv[])
     QTemporaryFile config;
     if (!config.open())
         return 2;
-    const QJsonObject screen{{"name", "screen"},          {"x", 0},
-                             {"y", 0},                    {"width", screenSize.width()},
-                             {"height", screenSize.height()}, {"logicalDpi", 96},
-                             {"logicalBaseDpi", 96},      {"dpr", 1}};
+    const QJsonObject screen{{"name", "screen"},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", screenSize.width()},
+                             {"height", screenSize.height()},
+                             {"logicalDpi", 96},
+                             {"logicalBaseDpi", 96},
+                             {"dpr", 1}};
     config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
     config.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());

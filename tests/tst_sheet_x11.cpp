@@ -19,7 +19,7 @@ const QStringList fontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol",
 const QSize mainSize(632, 446);
 const QSize sheetSize(632, 453);
 const QPoint wordImage(286 + 30, 10 + 20);
-const QPoint keyboard(107, 76);                  // Panel5, in the sheet
+const QPoint keyboard(107, 76);                   // Panel5, in the sheet
 const QRect boardArea(12 + 6, 302 + 6, 596, 127); // PaintBox1, in the sheet
 const QRect fieldArea(103 + 4, 18 + 4, 417 - 8, 49 - 8);
 const QRgb boardGreen = qRgb(1, 61, 20);
@@ -92,7 +92,8 @@ std::optional<Window> findWindow(qint64 pid, QSize size)
     const QString ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
     for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
         QMap<QString, int> values;
-        for (const QString &line : run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+        for (const QString &line :
+             run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
             const QStringList pair = line.split('=');
             if (pair.size() == 2)
                 values[pair[0]] = pair[1].toInt();
