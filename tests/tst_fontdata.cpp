@@ -1,0 +1,469 @@
+// The committed stroke fonts in data/fonts, read with the program's own reader
+// and composed by the word sheet's rules.
+#include "fonts/cp1251.h"
+#include "fonts/kerning.h"
+#include "fonts/numbers.h"
+#include "fonts/pointcursor.h"
+#include "fonts/strokefont.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+enum Form { Isolated, Initial, Final, Medial };
+constexpr std::array<const char *, 4> letterFontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol",
+                                                         "AnimAvec.pol"};
+constexpr std::array<const char *, 4> formNames = {"isolated", "initial", "final", "medial"};
+
+QString fontPath(const char *name)
+{
+    return QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/") + QLatin1String(name);
+}
+
+QList<quint8> capitals()
+{
+    QList<quint8> codes{168};
+    for (int c = 192; c <= 223; ++c)
+        codes.append(quint8(c));
+    return codes;
+}
+
+QList<quint8> smallLetters()
+{
+    QList<quint8> codes{184};
+    for (int c = 224; c <= 255; ++c)
+        codes.append(quint8(c));
+    return codes;
+}
+
+QList<quint8> punctuation()
+{
+    QList<quint8> codes;
+    for (auto [first, last] : {std::pair{33, 65}, {90, 97}, {123, 125}, {172, 172}})
+        for (int c = first; c <= last; ++c)
+            codes.append(quint8(c));
+    return codes;
+}
+
+bool nonLetter(quint8 c)
+{
+    return (c >= 32 && c <= 65) || (c >= 90 && c <= 97) || (c >= 123 && c <= 125) || c == 172;
+}
+
+quint8 code(const char *utf8)
+{
+    return quint8(cp1251::fromUnicode(QString::fromUtf8(utf8)).value().at(0));
+}
+
+QByteArray nameOf(quint8 c)
+{
+    return QString(cp1251::toUnicode(c)).toUtf8();
+}
+
+struct Letter
+{
+    int width = 0;
+    QList<QPoint> dots;
+};
+
+// Reads a record the way the tracing does: width, count, then the dots one
+// number at a time.
+std::optional<Letter> readLetter(const StrokeFont &font, quint8 c)
+{
+    const auto m = font.find(c);
+    if (!m)
+        return std::nullopt;
+    Letter letter;
+    letter.width = parseInteger(font.line(*m + 1));
+    const int count = parseInteger(font.line(*m + 2));
+    PointCursor cursor(font.line(*m + 3));
+    for (int i = 0; i < count; ++i) {
+        const int x = cursor.next();
+        letter.dots.append(QPoint(x, cursor.next()));
+    }
+    return letter;
+}
+
+bool touching(QPoint a, QPoint b)
+{
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+// The pen lifts wherever two dots in a row are not neighbours.
+QList<QList<QPoint>> strokesOf(const QList<QPoint> &dots)
+{
+    QList<QList<QPoint>> strokes;
+    for (qsizetype i = 0; i < dots.size(); ++i) {
+        if (i == 0 || !touching(dots[i - 1], dots[i]))
+            strokes.append(QList<QPoint>());
+        strokes.last().append(dots[i]);
+    }
+    return strokes;
+}
+
+// Where the exit stroke ends: the end of the stroke that reaches furthest to
+// the right, so that the marks of ё and й, written after it, do not count.
+QPoint exitEnd(const QList<QPoint> &dots)
+{
+    const auto strokes = strokesOf(dots);
+    qsizetype best = 0;
+    int right = std::numeric_limits<int>::min();
+    for (qsizetype s = 0; s < strokes.size(); ++s)
+        for (QPoint p : strokes[s])
+            if (p.x() >= right) {
+                right = p.x();
+                best = s;
+            }
+    return strokes[best].last();
+}
+
+QRect boundsOf(const QList<QPoint> &dots, int maxY = std::numeric_limits<int>::max())
+{
+    QRect box;
+    for (QPoint p : dots)
+        if (p.y() <= maxY)
+            box = box.united(QRect(p, QSize(1, 1)));
+    return box;
+}
+
+// How many strokes each letter is written in; one unless listed.
+int strokeCount(quint8 c)
+{
+    static const QMap<QString, int> counts = {
+        {"ё", 3}, {"й", 2}, {"ж", 3}, {"х", 2}, {"ы", 2}, {"э", 2},
+        {"Ё", 3}, {"Й", 2}, {"А", 2}, {"Б", 2}, {"Г", 2}, {"Ж", 3}, {"К", 2}, {"Н", 2},
+        {"П", 2}, {"Т", 3}, {"Ф", 2}, {"Х", 2}, {"Ы", 2}, {"Э", 2},
+    };
+    return counts.value(cp1251::toUnicode(c), 1);
+}
+
+struct Placed
+{
+    quint8 code;
+    QList<QPoint> dots; // on the word board
+};
+
+// A word on the word board exactly as the word sheet composes it.
+QList<Placed> compose(const std::array<StrokeFont, 4> &fonts, const StrokeFont &punctuationFont, const QByteArray &word)
+{
+    QList<Placed> placed;
+    int pen = 10, largeur = 0;
+    const qsizetype n = word.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint8 c = quint8(word[i]);
+        if (c == ' ') {
+            pen += 15;
+            continue;
+        }
+        const bool start = i == 0 || nonLetter(quint8(word[i - 1]));
+        const bool end = i == n - 1 || word[i + 1] == ' ';
+        const StrokeFont &font = nonLetter(c)           ? punctuationFont
+                                 : start && end         ? fonts[Isolated]
+                                 : start                ? fonts[Initial]
+                                 : end                  ? fonts[Final]
+                                                        : fonts[Medial];
+        if (const auto letter = readLetter(font, c)) {
+            largeur = letter->width + kerning(c);
+            Placed p{c, {}};
+            for (QPoint d : letter->dots)
+                p.dots.append(QPoint(d.x() + pen + kerning(c), d.y() + 10));
+            placed.append(p);
+        }
+        pen += largeur - 2;
+    }
+    return placed;
+}
+
+} // namespace
+
+class TestFontData : public QObject
+{
+    Q_OBJECT
+
+    std::array<StrokeFont, 4> letterFonts;
+    StrokeFont punctuationFont;
+    int joinY = 0;
+
+private slots:
+    void initTestCase();
+    void exactFormat_data();
+    void exactFormat();
+    void coverage_data();
+    void coverage();
+    void geometry_data();
+    void geometry();
+    void strokes_data();
+    void strokes();
+    void penOrder_data();
+    void penOrder();
+    void entryAndExit_data();
+    void entryAndExit();
+    void joins_data();
+    void joins();
+};
+
+void TestFontData::initTestCase()
+{
+    for (std::size_t f = 0; f < letterFontNames.size(); ++f)
+        letterFonts[f] = StrokeFont::load(fontPath(letterFontNames[f]));
+    punctuationFont = StrokeFont::load(fontPath("AnimPonctu.pol"));
+    const auto a = readLetter(letterFonts[Initial], code("а"));
+    QVERIFY(a);
+    joinY = exitEnd(a->dots).y();
+}
+
+void TestFontData::exactFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *name : {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
+        QTest::newRow(name) << QString(name);
+}
+
+void TestFontData::exactFormat()
+{
+    QFETCH(QString, file);
+    const StrokeFont font = StrokeFont::load(fontPath(file.toLatin1().constData()));
+    QVERIFY(font.lineCount() > 2);
+    QVERIFY2(font.line(0).contains(file.toLatin1()), font.line(0).constData());
+    QVERIFY2(font.line(1).contains("Marck Script"), font.line(1).constData());
+    QCOMPARE((font.lineCount() - 2) % 4, 0);
+
+    static const QRegularExpression marker("^`.`$", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression number("^-?[0-9]+$");
+    static const QRegularExpression pointLine("^(-?[0-9]+ )*$");
+    QSet<char> seen;
+    for (qsizetype m = 2; m < font.lineCount(); m += 4) {
+        const QByteArray mark = font.line(m);
+        QVERIFY2(QString::fromLatin1(mark).contains(marker), qPrintable(QString("line %1").arg(m)));
+        QVERIFY2(!seen.contains(mark[1]), "a second record of one letter is never read");
+        seen.insert(mark[1]);
+        QVERIFY2(QString::fromLatin1(font.line(m + 1)).contains(number), font.line(m + 1).constData());
+        QVERIFY2(QString::fromLatin1(font.line(m + 2)).contains(number), font.line(m + 2).constData());
+        const QByteArray points = font.line(m + 3);
+        QVERIFY2(QString::fromLatin1(points).contains(pointLine), nameOf(quint8(mark[1])).constData());
+        QCOMPARE(points.count(' '), 2 * parseInteger(font.line(m + 2)));
+    }
+}
+
+void TestFontData::coverage_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QList<quint8>>("codes");
+    const QList<quint8> letters = capitals() + smallLetters();
+    for (int f = 0; f < 4; ++f)
+        QTest::newRow(letterFontNames[std::size_t(f)]) << f << letters;
+    QTest::newRow("AnimPonctu.pol") << 4 << punctuation();
+}
+
+void TestFontData::coverage()
+{
+    QFETCH(int, font);
+    QFETCH(QList<quint8>, codes);
+    const StrokeFont &f = font < 4 ? letterFonts[std::size_t(font)] : punctuationFont;
+    for (quint8 c : codes) {
+        const auto letter = readLetter(f, c);
+        QVERIFY2(letter, nameOf(c).constData());
+        QVERIFY2(!letter->dots.isEmpty(), nameOf(c).constData());
+    }
+    QCOMPARE((f.lineCount() - 2) / 4, codes.size());
+}
+
+void TestFontData::geometry_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : capitals() + smallLetters())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::geometry()
+{
+    QFETCH(quint8, letter);
+    const QString name = cp1251::toUnicode(letter);
+    const bool capital = capitals().contains(letter);
+    const QRect box = boundsOf(readLetter(letterFonts[Isolated], letter)->dots);
+
+    // The letter board draws the capital at x 10 and its small letter at 100.
+    QVERIFY2(box.left() >= 0, qPrintable(QString("left %1").arg(box.left())));
+    QVERIFY2(box.right() <= (capital ? 85 : 70), qPrintable(QString("right %1").arg(box.right())));
+
+    for (int f = 0; f < 4; ++f) {
+        const QRect any = boundsOf(readLetter(letterFonts[std::size_t(f)], letter)->dots);
+        QVERIFY2(any.top() >= -10 && any.bottom() <= 115,
+                 qPrintable(QString("%1: y %2 to %3").arg(formNames[std::size_t(f)]).arg(any.top()).arg(any.bottom())));
+    }
+
+    // Every letter stands on the baseline; only the small letters' descenders
+    // go far below it.
+    static const QString descenders = "друфцщ";
+    static const QString ascenders = "бвЁЙ";
+    QVERIFY2(box.bottom() >= 72, qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
+    if (descenders.contains(name))
+        QVERIFY2(box.bottom() >= 82, qPrintable(QString("descender ends at %1").arg(box.bottom())));
+    else if (!capital)
+        QVERIFY2(box.bottom() <= 79, qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
+
+    if (capital && !ascenders.contains(name))
+        QVERIFY2(box.top() >= 11 && box.top() <= 26, qPrintable(QString("capital top %1").arg(box.top())));
+    else if (capital)
+        QVERIFY2(box.top() < 20, qPrintable(QString("capital with its mark, top %1").arg(box.top())));
+    else if (ascenders.contains(name) || name == "ф")
+        QVERIFY2(box.top() <= 44, qPrintable(QString("ascender top %1").arg(box.top())));
+    else if (name == "ё" || name == "й")
+        QVERIFY2(box.top() < 47 && box.top() >= 30, qPrintable(QString("mark top %1").arg(box.top())));
+    else
+        QVERIFY2(std::abs(box.top() - 50) <= 4, qPrintable(QString("small letter top %1").arg(box.top())));
+}
+
+void TestFontData::strokes_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<int>("form");
+    for (quint8 c : capitals() + smallLetters())
+        for (int f = 0; f < 4; ++f)
+            QTest::addRow("%s %s", nameOf(c).constData(), formNames[std::size_t(f)]) << c << f;
+}
+
+void TestFontData::strokes()
+{
+    QFETCH(quint8, letter);
+    QFETCH(int, form);
+    const QList<QPoint> dots = readLetter(letterFonts[std::size_t(form)], letter)->dots;
+    for (qsizetype i = 1; i < dots.size(); ++i)
+        QVERIFY2(dots[i] != dots[i - 1], qPrintable(QString("dot %1 repeats the one before").arg(i)));
+    const auto strokes = strokesOf(dots);
+    QString starts;
+    for (const auto &s : strokes)
+        starts += QString(" (%1,%2)").arg(s.first().x()).arg(s.first().y());
+    QVERIFY2(strokes.size() == strokeCount(letter),
+             qPrintable(QString("%1 strokes, starting at%2").arg(strokes.size()).arg(starts)));
+    QVERIFY2(dots.size() >= 40 && dots.size() <= 600, qPrintable(QString("%1 dots").arg(dots.size())));
+}
+
+void TestFontData::penOrder_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<QString>("rule");
+    for (const char *l : {"о", "а", "д", "с"})
+        QTest::newRow(l) << code(l) << "counter-clockwise from the upper right";
+    QTest::newRow("е") << code("е") << "inner stroke first";
+    for (const char *l : {"ё", "й", "Ё", "Й"})
+        QTest::newRow(l) << code(l) << "marks after the body";
+    for (const char *l : {"т", "ш", "м", "л", "я"})
+        QTest::newRow(l) << code(l) << "lead-in first";
+}
+
+void TestFontData::penOrder()
+{
+    QFETCH(quint8, letter);
+    QFETCH(QString, rule);
+    const QList<QPoint> dots = readLetter(letterFonts[Isolated], letter)->dots;
+    const QList<QPoint> first = strokesOf(dots).first();
+    const QRect body = boundsOf(first, 76);
+    const QPoint start = dots.first();
+    if (rule == "counter-clockwise from the upper right") {
+        QVERIFY2(start.x() > body.center().x() && start.y() < body.center().y(),
+                 qPrintable(QString("starts at %1,%2 in %3,%4 %5x%6").arg(start.x()).arg(start.y())
+                                .arg(body.left()).arg(body.top()).arg(body.width()).arg(body.height())));
+        // Counter-clockwise from the top: over to the left side before the bottom.
+        qsizetype leftmost = 0, bottom = 0;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (first[i].y() > 76)
+                break;
+            if (first[i].x() < first[leftmost].x())
+                leftmost = i;
+            if (first[i].y() > first[bottom].y())
+                bottom = i;
+        }
+        QVERIFY2(leftmost < bottom, qPrintable(QString("left side at dot %1, bottom at %2").arg(leftmost).arg(bottom)));
+    } else if (rule == "inner stroke first") {
+        QVERIFY2(start.y() > body.top() + 5 && start.y() < body.bottom() - 5,
+                 qPrintable(QString("starts at y %1").arg(start.y())));
+        QVERIFY2(start.x() < body.center().x(), qPrintable(QString("starts at x %1").arg(start.x())));
+        QVERIFY(dots[6].x() > start.x());
+    } else if (rule == "marks after the body") {
+        const auto strokes = strokesOf(dots);
+        QVERIFY(strokes.size() > 1);
+        const int bodyTop = boundsOf(strokes.first()).top();
+        for (qsizetype s = 1; s < strokes.size(); ++s)
+            QVERIFY2(boundsOf(strokes[s]).bottom() < bodyTop,
+                     qPrintable(QString("stroke %1 reaches y %2, the body's top is %3")
+                                    .arg(s).arg(boundsOf(strokes[s]).bottom()).arg(bodyTop)));
+    } else if (rule == "lead-in first") {
+        QVERIFY2(start.y() >= body.top() + 10,
+                 qPrintable(QString("starts at y %1, the top is %2").arg(start.y()).arg(body.top())));
+        QVERIFY2(start.x() < body.center().x(), qPrintable(QString("starts at x %1").arg(start.x())));
+    } else {
+        QFAIL("unknown rule");
+    }
+}
+
+void TestFontData::entryAndExit_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : capitals() + smallLetters())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::entryAndExit()
+{
+    QFETCH(quint8, letter);
+    const QPoint joinStart(2 - kerning(letter), joinY);
+    for (Form f : {Initial, Medial}) {
+        const auto l = readLetter(letterFonts[f], letter);
+        QCOMPARE(exitEnd(l->dots), QPoint(l->width, joinY));
+    }
+    for (Form f : {Final, Medial})
+        QCOMPARE(readLetter(letterFonts[f], letter)->dots.first(), joinStart);
+    // The joining strokes are added to one shape: every form holds the whole
+    // isolated letter, and the plain forms leave room after it.
+    const auto isolated = readLetter(letterFonts[Isolated], letter);
+    for (Form f : {Initial, Final, Medial}) {
+        const auto l = readLetter(letterFonts[f], letter);
+        for (QPoint p : isolated->dots)
+            QVERIFY2(l->dots.contains(p), qPrintable(QString("%1 lacks %2,%3").arg(formNames[f]).arg(p.x()).arg(p.y())));
+    }
+    for (Form f : {Isolated, Final}) {
+        const auto l = readLetter(letterFonts[f], letter);
+        QVERIFY(l->width > boundsOf(l->dots).right());
+    }
+}
+
+void TestFontData::joins_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    for (quint8 first : smallLetters() + capitals())
+        for (quint8 second : smallLetters()) {
+            const QByteArray pair = QByteArray(1, char(first)) + char(second);
+            QTest::newRow((nameOf(first) + nameOf(second)).constData()) << pair;
+        }
+}
+
+void TestFontData::joins()
+{
+    QFETCH(QByteArray, word);
+    // The pair as a word of its own (initial, final) and inside a longer one
+    // (both medial).
+    const QByteArray inside = word.right(1) + word + word.right(1);
+    for (const QByteArray &w : {word, inside}) {
+        const QList<Placed> letters = compose(letterFonts, punctuationFont, w);
+        QCOMPARE(letters.size(), w.size());
+        for (qsizetype i = 0; i + 1 < letters.size(); ++i) {
+            const QPoint end = exitEnd(letters[i].dots);
+            const QPoint next = letters[i + 1].dots.first();
+            QVERIFY2(touching(end, next),
+                     qPrintable(QString("in %1, %2 ends at %3,%4 and %5 starts at %6,%7")
+                                    .arg(cp1251::toUnicode(w))
+                                    .arg(cp1251::toUnicode(letters[i].code))
+                                    .arg(end.x()).arg(end.y())
+                                    .arg(cp1251::toUnicode(letters[i + 1].code))
+                                    .arg(next.x()).arg(next.y())));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFontData)
+#include "tst_fontdata.moc"

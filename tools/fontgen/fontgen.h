@@ -1,0 +1,37 @@
+#pragma once
+
+#include "strokes.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <vector>
+
+// One letter record as it is written: advance width and dots in pen order.
+struct Record
+{
+    quint8 code = 0;
+    int width = 0;
+    std::vector<QPoint> dots;
+};
+
+enum class Form { Isolated, Initial, Final, Medial, Punctuation };
+
+struct FontOutput
+{
+    Form form;
+    const char *fileName;
+    const char *description;
+    QList<Record> records;
+};
+
+// The letters of the four letter fonts and the characters of the punctuation
+// font, in the order they are written.
+QList<quint8> letterCodes();
+QList<quint8> punctuationCodes();
+
+inline constexpr int joinY = 65;
+
+// The bytes of a stroke font file: two header lines, then the records.
+QByteArray fontBytes(const FontOutput &font);

@@ -1,0 +1,251 @@
+// Writes the five stroke fonts from the source font's outlines and the pen
+// hints, and the pictures to review them by.
+//   fontgen <font.ttf> <hints.txt> <output dir> [--sheets <dir>] [--preview <dir>]
+#include "fontgen.h"
+#include "sheets.h"
+
+#include "fonts/cp1251.h"
+#include "fonts/kerning.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QPainterPathStroker>
+#include <QTransform>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int resolution = 8;
+constexpr int smallHeight = 25;
+constexpr int entryGap = 3;
+
+QList<quint8> codesFrom(std::initializer_list<std::pair<int, int>> ranges)
+{
+    QList<quint8> codes;
+    for (auto [first, last] : ranges)
+        for (int c = first; c <= last; ++c)
+            codes.append(quint8(c));
+    return codes;
+}
+
+class SourceFont
+{
+public:
+    explicit SourceFont(const QString &path) : font_(path, 100.0)
+    {
+        if (!font_.isValid())
+            throw GenerationError("cannot read the source font " + path.toStdString());
+        // The centre line of о, not its outline, is what must span the small
+        // letters' height and sit on the baseline.
+        const QPainterPath o = raw(QChar(0x043E));
+        scale_ = smallHeight / o.boundingRect().height();
+        for (int pass = 0; pass < 2; ++pass) {
+            const QRectF line = centreLineBounds(transformed(o));
+            scale_ *= smallHeight / line.height();
+            lift_ = 0;
+            lift_ = 75.0 - centreLineBounds(transformed(o)).bottom();
+        }
+    }
+
+    QPainterPath outline(QChar character) const
+    {
+        // The source has no not sign; it is two plain strokes, drawn here with
+        // the pen width of the source's figures.
+        if (character == QChar(0x00AC)) {
+            QPainterPath sign;
+            sign.moveTo(2, 56);
+            sign.lineTo(16, 56);
+            sign.lineTo(16, 62);
+            QPainterPathStroker pen;
+            pen.setWidth(2.5);
+            pen.setCapStyle(Qt::RoundCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            return pen.createStroke(sign).simplified();
+        }
+        return transformed(raw(character));
+    }
+
+private:
+    QPainterPath raw(QChar character) const
+    {
+        const auto glyphs = font_.glyphIndexesForString(QString(character));
+        if (glyphs.size() != 1 || glyphs.front() == 0)
+            throw GenerationError(QString("the source font has no %1").arg(character).toStdString());
+        return font_.pathForGlyph(glyphs.front());
+    }
+
+    QPainterPath transformed(const QPainterPath &path) const
+    {
+        return QTransform::fromTranslate(0, 75.0 + lift_).scale(scale_, scale_).map(path);
+    }
+
+    static QRectF centreLineBounds(const QPainterPath &outline)
+    {
+        const Skeleton skeleton(outline, resolution);
+        QRectF box;
+        for (int y = 0; y < skeleton.height(); ++y)
+            for (int x = 0; x < skeleton.width(); ++x)
+                if (skeleton.on(x, y)) {
+                    const QPointF p = skeleton.toBoard(QPoint(x, y));
+                    box = box.isNull() ? QRectF(p, QSizeF(1e-6, 1e-6)) : box.united(QRectF(p, QSizeF(1e-6, 1e-6)));
+                }
+        return box;
+    }
+
+    QRawFont font_;
+    double scale_ = 1;
+    double lift_ = 0;
+};
+
+// The source's capitals stand lower than a school copybook's, about 47 units
+// over the baseline against 55: they are stretched upwards, and the widest
+// are narrowed to leave the letter board room for the small letter.
+QPainterPath letterOutline(const SourceFont &source, QChar character)
+{
+    QPainterPath outline = source.outline(character);
+    if (!character.isUpper())
+        return outline;
+    outline = QTransform::fromTranslate(0, 75).scale(1, 1.15).translate(0, -75).map(outline);
+    const QRectF box = outline.boundingRect();
+    constexpr double widest = 80;
+    if (box.width() > widest)
+        outline = QTransform::fromTranslate(box.left(), 0).scale(widest / box.width(), 1).translate(-box.left(), 0).map(outline);
+    return outline;
+}
+
+const JoinRules joinRules{joinY, QPointF(0.6, -0.8)};
+
+// Where the exit stroke ends: right of everything in the letter and far
+// enough from the last stroke's end for a gentle curve to the join height.
+int exitEnd(const Body &body)
+{
+    const QPoint last = body.strokes[std::size_t(body.exitStroke)].dots.back();
+    const int rise = std::abs(last.y() - joinY);
+    return std::max(last.x() + std::max(4, int(std::lround(rise * 0.75)) + 1), body.bounds().right() + 2);
+}
+
+// The same body stands at the same place in every form, so the letter board
+// and the word board show one shape. It starts a little right of where the
+// entry begins; a descender may reach further left, under the letter before.
+void place(Body &body, int entryStart)
+{
+    int zoneLeft = std::numeric_limits<int>::max(), left = std::numeric_limits<int>::max();
+    for (const Stroke &stroke : body.strokes)
+        for (QPoint p : stroke.dots) {
+            left = std::min(left, p.x());
+            if (p.y() <= 70)
+                zoneLeft = std::min(zoneLeft, p.x());
+        }
+    if (zoneLeft == std::numeric_limits<int>::max())
+        zoneLeft = left;
+    body.shift(std::max(entryStart + entryGap - zoneLeft, 1 - left));
+}
+
+} // namespace
+
+QList<quint8> letterCodes()
+{
+    return codesFrom({{168, 168}, {184, 184}, {192, 255}});
+}
+
+QList<quint8> punctuationCodes()
+{
+    return codesFrom({{33, 65}, {90, 97}, {123, 125}, {172, 172}});
+}
+
+QByteArray fontBytes(const FontOutput &font)
+{
+    QByteArray out;
+    out += QByteArray("Velisk stroke font ") + font.fileName + ", " + font.description + "\r\n";
+    out += "Drawn from Marck Script 1.002, Copyright (c) 2011 Denis Masharov, Marck Fogel; SIL Open Font License 1.1 (OFL.txt)\r\n";
+    for (const Record &record : font.records) {
+        out += '`';
+        out += char(record.code);
+        out += "`\r\n";
+        out += QByteArray::number(record.width) + "\r\n";
+        out += QByteArray::number(qsizetype(record.dots.size())) + "\r\n";
+        for (QPoint p : record.dots) {
+            out += QByteArray::number(p.x()) + ' ';
+            out += QByteArray::number(p.y()) + ' ';
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: fontgen <font.ttf> <hints.txt> <output dir> [--sheets <dir>] [--preview <dir>]\n");
+        return 2;
+    }
+    const auto option = [&](const QString &name) -> QString {
+        const qsizetype at = args.indexOf(name);
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
+    };
+    try {
+        const SourceFont source(args[1]);
+        const auto hints = readHints(args[2]);
+        const QString previewDir = option("--preview");
+
+        std::array<FontOutput, 5> fonts{{
+            {Form::Isolated, "AnimSans.pol", "isolated letters", {}},
+            {Form::Initial, "AnimSans1.pol", "letters that begin a word", {}},
+            {Form::Final, "AnimSans2.pol", "letters that end a word", {}},
+            {Form::Medial, "AnimAvec.pol", "letters inside a word", {}},
+            {Form::Punctuation, "AnimPonctu.pol", "figures and punctuation", {}},
+        }};
+        QList<PreviewGlyph> previews;
+
+        for (quint8 code : letterCodes()) {
+            const QChar character = cp1251::toUnicode(code);
+            const QPainterPath outline = letterOutline(source, character);
+            const Skeleton skeleton(outline, resolution);
+            auto hint = hints.find(QString(character));
+            Body body = traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
+            const int entryStart = 2 - kerning(code);
+            if (!previewDir.isEmpty())
+                previews.append({QString(character), outline, skeleton});
+            place(body, entryStart);
+            const int exitX = exitEnd(body);
+            const int plainWidth = body.bounds().right() + 3;
+            fonts[0].records.append({code, plainWidth, composeForm(body, std::nullopt, std::nullopt, joinRules)});
+            fonts[1].records.append({code, exitX, composeForm(body, std::nullopt, exitX, joinRules)});
+            fonts[2].records.append({code, plainWidth, composeForm(body, entryStart, std::nullopt, joinRules)});
+            fonts[3].records.append({code, exitX, composeForm(body, entryStart, exitX, joinRules)});
+        }
+        for (quint8 code : punctuationCodes()) {
+            const QChar character = cp1251::toUnicode(code);
+            const Skeleton skeleton(source.outline(character), resolution);
+            auto hint = hints.find(QString(character));
+            Body body = traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
+            if (!previewDir.isEmpty())
+                previews.append({QString(character), source.outline(character), skeleton});
+            body.shift(1 - body.bounds().left());
+            fonts[4].records.append(
+                {code, body.bounds().right() + 3, composeForm(body, std::nullopt, std::nullopt, joinRules)});
+        }
+
+        QDir().mkpath(args[3]);
+        for (const FontOutput &font : fonts) {
+            QFile file(QDir(args[3]).filePath(font.fileName));
+            if (!file.open(QIODevice::WriteOnly) || file.write(fontBytes(font)) < 0)
+                throw GenerationError("cannot write " + file.fileName().toStdString());
+        }
+        if (!previewDir.isEmpty())
+            writePreviews(previews, previewDir);
+        if (const QString sheets = option("--sheets"); !sheets.isEmpty())
+            writeSheets(fonts, sheets);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "fontgen: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

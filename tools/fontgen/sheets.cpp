@@ -1,0 +1,273 @@
+#include "sheets.h"
+
+#include "fonts/cp1251.h"
+#include "fonts/kerning.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+#include <cmath>
+
+namespace {
+
+void save(const QImage &image, const QString &path)
+{
+    if (!image.save(path, "PNG"))
+        throw GenerationError("cannot write " + path.toStdString());
+}
+
+QColor penOrderColour(std::size_t i, std::size_t n)
+{
+    const double t = n > 1 ? double(i) / double(n - 1) : 0.0;
+    return QColor::fromHsv(int(std::lround(240 * (1 - t))), 230, 210);
+}
+
+const Record *findRecord(const FontOutput &font, quint8 code)
+{
+    for (const Record &record : font.records)
+        if (record.code == code)
+            return &record;
+    return nullptr;
+}
+
+QString glyphName(quint8 code)
+{
+    return QString(cp1251::toUnicode(code));
+}
+
+// Draws one record in a cell: baseline, join height, origin and advance, the
+// dots coloured by pen order and the first dot ringed.
+void drawCell(QPainter &painter, QRect cell, const Record &record, int scale, QPointF origin)
+{
+    painter.fillRect(cell, QColor(250, 250, 245));
+    painter.setPen(QColor(200, 200, 200));
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    const auto at = [&](double x, double y) {
+        return QPointF(cell.left() + (x - origin.x()) * scale, cell.top() + (y - origin.y()) * scale);
+    };
+    painter.setPen(QPen(QColor(120, 160, 160), 1));
+    painter.drawLine(at(origin.x(), 75.5), at(origin.x() + cell.width() / double(scale), 75.5));
+    painter.setPen(QPen(QColor(230, 190, 120), 1, Qt::DashLine));
+    painter.drawLine(at(origin.x(), joinY + 0.5), at(origin.x() + cell.width() / double(scale), joinY + 0.5));
+    painter.setPen(QPen(QColor(190, 190, 230), 1, Qt::DotLine));
+    painter.drawLine(at(0, origin.y()), at(0, origin.y() + cell.height() / double(scale)));
+    painter.drawLine(at(record.width, origin.y()), at(record.width, origin.y() + cell.height() / double(scale)));
+    for (std::size_t i = 0; i < record.dots.size(); ++i) {
+        const QPointF p = at(record.dots[i].x(), record.dots[i].y());
+        painter.fillRect(QRectF(p, QSizeF(scale, scale)), penOrderColour(i, record.dots.size()));
+    }
+    if (!record.dots.empty()) {
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::NoBrush);
+        const QPointF first = at(record.dots.front().x() + 0.5, record.dots.front().y() + 0.5);
+        painter.drawEllipse(first, 2.2 * scale, 2.2 * scale);
+    }
+    painter.setPen(Qt::black);
+    QFont font("Liberation Sans");
+    font.setPixelSize(22);
+    painter.setFont(font);
+    painter.drawText(cell.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft,
+                     QString("%1 %2").arg(glyphName(record.code)).arg(record.dots.size()));
+}
+
+void contactSheet(const FontOutput &font, const QList<quint8> &codes, const QString &path)
+{
+    constexpr int scale = 3, columns = 8;
+    const QPointF origin(-15, -12);
+    const QSize cellSize(118 * scale, 132 * scale);
+    const int rows = int((codes.size() + columns - 1) / columns);
+    QImage image(columns * cellSize.width(), rows * cellSize.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const Record *record = findRecord(font, codes[i]);
+        if (!record)
+            continue;
+        const QRect cell(QPoint(int(i % columns) * cellSize.width(), int(i / columns) * cellSize.height()), cellSize);
+        drawCell(painter, cell, *record, scale, origin);
+    }
+    painter.end();
+    save(image, path);
+}
+
+bool nonLetter(quint8 c)
+{
+    return (c >= 32 && c <= 65) || (c >= 90 && c <= 97) || (c >= 123 && c <= 125) || c == 172;
+}
+
+// The word board as the word sheet draws it: pen from x 10, each character in
+// the form its place calls for, kerned, the pen moving on by width + kerning - 2.
+QImage composeWord(const std::array<FontOutput, 5> &fonts, const QByteArray &word)
+{
+    QImage board(596, 127, QImage::Format_RGB32);
+    board.fill(QColor(1, 61, 20));
+    for (int x = 2; x < 594; ++x)
+        board.setPixelColor(x, 85, QColor(0, 128, 128));
+    int pen = 10;
+    int largeur = 0;
+    const qsizetype n = word.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint8 c = quint8(word[i]);
+        if (c == ' ') {
+            pen += 15;
+            continue;
+        }
+        const bool start = i == 0 || nonLetter(quint8(word[i - 1]));
+        const bool end = i == n - 1 || word[i + 1] == ' ';
+        Form form = Form::Medial;
+        if (nonLetter(c))
+            form = Form::Punctuation;
+        else if (start && end)
+            form = Form::Isolated;
+        else if (start)
+            form = Form::Initial;
+        else if (end)
+            form = Form::Final;
+        for (const FontOutput &font : fonts) {
+            if (font.form != form)
+                continue;
+            if (const Record *record = findRecord(font, c)) {
+                largeur = record->width + kerning(c);
+                const int originX = pen + kerning(c);
+                for (QPoint p : record->dots)
+                    if (QRect(0, 0, 596, 127).contains(p.x() + originX, p.y() + 10))
+                        board.setPixelColor(p.x() + originX, p.y() + 10, Qt::white);
+            }
+        }
+        pen += largeur - 2;
+    }
+    return board;
+}
+
+void wordsPage(const std::array<FontOutput, 5> &fonts, const QString &path)
+{
+    const char *words[] = {"мама", "Москва", "я", "ты", "щётка", "съезд", "объявление", "Здравствуйте", "я, ты"};
+    constexpr int scale = 2, top = 15, height = 112;
+    QImage page(596 * scale, int(std::size(words)) * height * scale, QImage::Format_RGB32);
+    QPainter painter(&page);
+    for (std::size_t i = 0; i < std::size(words); ++i) {
+        const QImage board = composeWord(fonts, *cp1251::fromUnicode(QString::fromUtf8(words[i])));
+        const QImage strip = board.copy(0, top, 596, height).scaled(596 * scale, height * scale);
+        painter.drawImage(0, int(i) * height * scale, strip);
+        painter.setPen(QColor(60, 90, 60));
+        painter.drawLine(0, int(i) * height * scale, page.width(), int(i) * height * scale);
+    }
+    painter.end();
+    save(page, path);
+}
+
+// The capitals and their small letters on the letter board, as a learner
+// sees them after choosing each one.
+void alphabet(const FontOutput &isolated, const QString &path)
+{
+    constexpr int scale = 2, columns = 6, gap = 6;
+    const QList<quint8> capitals = {192, 193, 194, 195, 196, 197, 168, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
+                                    208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223};
+    const int rows = int((capitals.size() + columns - 1) / columns);
+    const QSize cell(173 * scale + gap, 143 * scale + gap);
+    QImage page(columns * cell.width() + gap, rows * cell.height() + gap, QImage::Format_RGB32);
+    page.fill(QColor(129, 75, 3));
+    QPainter painter(&page);
+    for (qsizetype i = 0; i < capitals.size(); ++i) {
+        QImage board(173, 143, QImage::Format_RGB32);
+        board.fill(QColor(11, 30, 6));
+        for (int x = 5; x < 165; ++x)
+            board.setPixelColor(x, 100, QColor(0, 128, 128));
+        const quint8 capital = capitals[i];
+        const quint8 small = capital == 168 ? 184 : quint8(capital + 32);
+        for (auto [code, offset] : {std::pair{capital, 10}, std::pair{small, 100}})
+            if (const Record *record = findRecord(isolated, code))
+                for (QPoint p : record->dots)
+                    if (board.rect().contains(p.x() + offset, p.y() + 25))
+                        board.setPixelColor(p.x() + offset, p.y() + 25, Qt::white);
+        painter.drawImage(gap + int(i % columns) * cell.width(), gap + int(i / columns) * cell.height(),
+                          board.scaled(173 * scale, 143 * scale));
+    }
+    painter.end();
+    save(page, path);
+}
+
+} // namespace
+
+void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &directory)
+{
+    QDir().mkpath(directory);
+    QList<quint8> capitals{168}, smalls{184};
+    for (int c = 192; c < 224; ++c) {
+        capitals.append(quint8(c));
+        smalls.append(quint8(c + 32));
+    }
+    for (const FontOutput &font : fonts) {
+        const QString stem = QDir(directory).filePath(QString(font.fileName).section('.', 0, 0));
+        if (font.form == Form::Punctuation) {
+            contactSheet(font, punctuationCodes(), stem + ".png");
+        } else {
+            contactSheet(font, capitals, stem + "-capitals.png");
+            contactSheet(font, smalls, stem + "-small.png");
+        }
+    }
+    wordsPage(fonts, QDir(directory).filePath("words.png"));
+    alphabet(fonts[0], QDir(directory).filePath("../alphabet.png"));
+}
+
+void writePreviews(const QList<PreviewGlyph> &glyphs, const QString &directory)
+{
+    QDir().mkpath(directory);
+    constexpr int scale = 6;
+    QTextStream out(stdout);
+    for (const PreviewGlyph &glyph : glyphs) {
+        const QRect box = glyph.outline.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
+        QImage image(box.width() * scale, box.height() * scale, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(-box.topLeft());
+        painter.fillPath(glyph.outline, QColor(215, 215, 215));
+        painter.resetTransform();
+        const Skeleton &sk = glyph.skeleton;
+        for (int y = 0; y < sk.height(); ++y)
+            for (int x = 0; x < sk.width(); ++x)
+                if (sk.on(x, y)) {
+                    const QPointF p = (sk.toBoard(QPoint(x, y)) - box.topLeft()) * scale;
+                    painter.fillRect(QRectF(p - QPointF(1, 1), QSizeF(2, 2)), Qt::black);
+                }
+        QFont font("Liberation Sans");
+        font.setPixelSize(11);
+        painter.setFont(font);
+        for (int v = (box.left() / 5) * 5; v <= box.right(); v += 5) {
+            painter.setPen(QColor(v % 10 == 0 ? 0x4080ff : 0xb0c8ff));
+            painter.drawLine((v - box.left()) * scale, 0, (v - box.left()) * scale, image.height());
+            if (v % 10 == 0)
+                painter.drawText((v - box.left()) * scale + 2, 12, QString::number(v));
+        }
+        for (int v = (box.top() / 5) * 5; v <= box.bottom(); v += 5) {
+            painter.setPen(QColor(v % 10 == 0 ? 0xff4040 : 0xffc0c0));
+            painter.drawLine(0, (v - box.top()) * scale, image.width(), (v - box.top()) * scale);
+            if (v % 10 == 0)
+                painter.drawText(2, (v - box.top()) * scale - 2, QString::number(v));
+        }
+        painter.end();
+        const ushort u = glyph.name.at(0).unicode();
+        save(image, QDir(directory).filePath(QString("u%1.png").arg(u, 4, 16, QChar('0'))));
+
+        // Ends and forks of the centre line, in board units.
+        out << glyph.name << " ends:";
+        for (int y = 0; y < sk.height(); ++y)
+            for (int x = 0; x < sk.width(); ++x) {
+                if (!sk.on(x, y))
+                    continue;
+                int n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        n += (dx || dy) && sk.on(x + dx, y + dy) ? 1 : 0;
+                if (n == 1) {
+                    const QPointF p = sk.toBoard(QPoint(x, y));
+                    out << QString(" %1,%2").arg(p.x(), 0, 'f', 0).arg(p.y(), 0, 'f', 0);
+                }
+            }
+        out << "\n";
+    }
+}

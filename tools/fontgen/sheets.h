@@ -1,0 +1,22 @@
+#pragma once
+
+#include "fontgen.h"
+
+#include <QPainterPath>
+#include <QString>
+
+struct PreviewGlyph
+{
+    QString name;
+    QPainterPath outline;
+    Skeleton skeleton;
+};
+
+// Working pictures for writing hints: each glyph's outline and centre line on
+// a grid of board units, and a text list of the centre line's ends and forks.
+void writePreviews(const QList<PreviewGlyph> &glyphs, const QString &directory);
+
+// The review pictures: every record of each font enlarged, with its first dot
+// ringed and the pen order running from blue to red; words composed as the
+// word sheet composes them; the alphabet as the letter board shows it.
+void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &directory);

@@ -1,0 +1,290 @@
+#include "strokes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QPointF unit(QPointF v)
+{
+    const double length = std::hypot(v.x(), v.y());
+    return length > 0 ? v / length : QPointF(1, 0);
+}
+
+// Direction of the first few pixels of a path, read far enough along that the
+// raster's staircase does not decide it.
+QPointF directionFrom(const std::vector<QPointF> &path, bool fromStart)
+{
+    const std::size_t n = path.size();
+    if (n < 2)
+        return QPointF(1, 0);
+    const QPointF origin = fromStart ? path.front() : path.back();
+    for (std::size_t k = 1; k < n; ++k) {
+        const QPointF p = fromStart ? path[k] : path[n - 1 - k];
+        if (std::hypot(p.x() - origin.x(), p.y() - origin.y()) >= 2.5)
+            return fromStart ? unit(p - origin) : unit(origin - p);
+    }
+    return fromStart ? unit(path.back() - origin) : unit(origin - path.front());
+}
+
+// A moving average of a few raster pixels softens the staircase of the centre
+// line without rounding the letter's real corners.
+std::vector<QPointF> smooth(const std::vector<QPointF> &path, int half)
+{
+    std::vector<QPointF> out(path.size());
+    const int n = int(path.size());
+    for (int i = 0; i < n; ++i) {
+        const int h = std::min({half, i, n - 1 - i});
+        QPointF sum(0, 0);
+        for (int k = i - h; k <= i + h; ++k)
+            sum += path[std::size_t(k)];
+        out[std::size_t(i)] = sum / (2 * h + 1);
+    }
+    return out;
+}
+
+Stroke strokeFromPixels(const Skeleton &skeleton, const std::vector<QPoint> &pixels)
+{
+    std::vector<QPointF> path;
+    path.reserve(pixels.size());
+    for (QPoint p : pixels)
+        path.push_back(skeleton.toBoard(p));
+    path = smooth(path, skeleton.resolution() / 2);
+    Stroke stroke;
+    stroke.dots = thinCorners(rasterize(path));
+    stroke.startDirection = directionFrom(path, true);
+    stroke.endDirection = directionFrom(path, false);
+    return stroke;
+}
+
+Stroke dotStroke(QPointF at)
+{
+    const QPoint p(int(std::lround(at.x())), int(std::lround(at.y())));
+    Stroke stroke;
+    stroke.dots = {p, p + QPoint(1, 0), p + QPoint(1, 1), p + QPoint(0, 1)};
+    stroke.startDirection = QPointF(1, 0);
+    stroke.endDirection = QPointF(-1, 0);
+    return stroke;
+}
+
+std::vector<QPoint> straightLine(QPoint from, QPoint to)
+{
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    std::vector<QPoint> line;
+    for (int s = 0; s <= steps; ++s)
+        line.emplace_back(from.x() + int(std::lround(double(to.x() - from.x()) * s / std::max(steps, 1))),
+                          from.y() + int(std::lround(double(to.y() - from.y()) * s / std::max(steps, 1))));
+    return line;
+}
+
+std::vector<QPointF> cubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3)
+{
+    const double length = std::hypot(p3.x() - p0.x(), p3.y() - p0.y()) + std::hypot(p1.x() - p0.x(), p1.y() - p0.y())
+        + std::hypot(p2.x() - p3.x(), p2.y() - p3.y());
+    const int samples = std::max(8, int(std::ceil(length * 8)));
+    std::vector<QPointF> out;
+    out.reserve(std::size_t(samples) + 1);
+    for (int i = 0; i <= samples; ++i) {
+        const double t = double(i) / samples, u = 1 - t;
+        out.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+    }
+    return out;
+}
+
+// A smooth curve between a join point and a letter's stroke end, leaving each
+// in the direction given, so the pen's line has no corner at either.
+std::vector<QPoint> joinCurve(QPoint from, QPointF fromDirection, QPoint to, QPointF toDirection)
+{
+    const double distance = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
+    const double handle = std::max(2.0, distance * 0.4);
+    // A stroke that ends heading away from the join turns back in a short
+    // hook rather than a wide loop.
+    const QPointF chord = QPointF(to - from) / std::max(distance, 1.0);
+    const auto along = [&](QPointF d) { return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.3 : 1.0; };
+    return rasterize(cubic(from, QPointF(from) + fromDirection * handle * along(fromDirection),
+                           QPointF(to) - toDirection * handle * along(toDirection), to));
+}
+
+} // namespace
+
+bool neighbours(QPoint a, QPoint b)
+{
+    return a != b && std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+QMap<QString, LetterHint> readHints(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw GenerationError("cannot read the hint file " + path.toStdString());
+    QMap<QString, LetterHint> hints;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    int lineNumber = 0;
+    static const QRegularExpression point(R"(^(~?)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
+    while (!in.atEnd()) {
+        ++lineNumber;
+        QString line = in.readLine();
+        line = line.left(line.indexOf('#')).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString letter = line.section(' ', 0, 0);
+        LetterHint hint;
+        const QStringList strokes = line.section(' ', 1).split('|');
+        for (QString stroke : strokes) {
+            stroke = stroke.trimmed();
+            if (stroke.startsWith('>')) {
+                hint.exitStroke = int(hint.strokes.size());
+                stroke = stroke.mid(1).trimmed();
+            }
+            std::vector<Waypoint> waypoints;
+            for (const QString &token : stroke.split(' ', Qt::SkipEmptyParts)) {
+                const auto match = point.match(token);
+                if (!match.hasMatch())
+                    throw GenerationError(QString("hint line %1: '%2' is not x,y").arg(lineNumber).arg(token).toStdString());
+                waypoints.push_back({QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
+                                     !match.captured(1).isEmpty()});
+            }
+            if (waypoints.empty())
+                throw GenerationError(QString("hint line %1: empty stroke").arg(lineNumber).toStdString());
+            hint.strokes.push_back(std::move(waypoints));
+        }
+        if (hints.contains(letter))
+            throw GenerationError(QString("hint line %1: second hint for %2").arg(lineNumber).arg(letter).toStdString());
+        hints.insert(letter, hint);
+    }
+    return hints;
+}
+
+std::vector<QPoint> rasterize(const std::vector<QPointF> &path)
+{
+    std::vector<QPoint> dots;
+    for (const QPointF &p : path) {
+        const QPoint q(int(std::lround(p.x())), int(std::lround(p.y())));
+        if (dots.empty()) {
+            dots.push_back(q);
+            continue;
+        }
+        const QPoint last = dots.back();
+        if (q == last)
+            continue;
+        // A jump of more than one pixel is filled in, one step at a time along
+        // the longer axis.
+        const int steps = std::max(std::abs(q.x() - last.x()), std::abs(q.y() - last.y()));
+        for (int s = 1; s <= steps; ++s) {
+            const QPoint r(last.x() + int(std::lround(double(q.x() - last.x()) * s / steps)),
+                           last.y() + int(std::lround(double(q.y() - last.y()) * s / steps)));
+            if (r != dots.back())
+                dots.push_back(r);
+        }
+    }
+    return dots;
+}
+
+std::vector<QPoint> thinCorners(const std::vector<QPoint> &dots)
+{
+    if (dots.size() < 3)
+        return dots;
+    std::vector<QPoint> out{dots.front()};
+    for (std::size_t i = 1; i + 1 < dots.size(); ++i) {
+        const QPoint before = out.back(), after = dots[i + 1];
+        if (neighbours(before, after) && before != after)
+            continue;
+        if (dots[i] != before)
+            out.push_back(dots[i]);
+    }
+    if (dots.back() != out.back())
+        out.push_back(dots.back());
+    return out;
+}
+
+void Body::shift(int dx)
+{
+    for (Stroke &stroke : strokes)
+        for (QPoint &p : stroke.dots)
+            p.rx() += dx;
+}
+
+QRect Body::bounds() const
+{
+    QRect box;
+    for (const Stroke &stroke : strokes)
+        for (QPoint p : stroke.dots)
+            box = box.united(QRect(p, QSize(1, 1)));
+    return box;
+}
+
+Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &name)
+{
+    Body body;
+    if (!hint) {
+        for (const auto &walk : skeleton.walkAll()) {
+            if (walk.size() < std::size_t(skeleton.resolution()))
+                body.strokes.push_back(dotStroke(skeleton.toBoard(walk.front())));
+            else
+                body.strokes.push_back(strokeFromPixels(skeleton, walk));
+        }
+        body.exitStroke = int(body.strokes.size()) - 1;
+        return body;
+    }
+    for (const auto &waypoints : hint->strokes) {
+        if (waypoints.size() == 1) {
+            body.strokes.push_back(dotStroke(waypoints.front().at));
+            continue;
+        }
+        // A stroke may start or end off the centre line on a straight move
+        // (a lead-in); every other waypoint is taken to the line's nearest pixel.
+        const auto pixelOf = [&](std::size_t k) {
+            const bool offLine = (k == 0 && waypoints[1].straight) || (k + 1 == waypoints.size() && waypoints[k].straight);
+            return offLine ? skeleton.toPixel(waypoints[k].at) : skeleton.nearest(waypoints[k].at);
+        };
+        std::vector<QPoint> pixels;
+        QPoint from = pixelOf(0);
+        for (std::size_t k = 1; k < waypoints.size(); ++k) {
+            const QPoint to = pixelOf(k);
+            std::vector<QPoint> leg = waypoints[k].straight ? straightLine(from, to) : skeleton.route(from, to);
+            if (leg.empty())
+                throw GenerationError(QString("%1: waypoints %2,%3 and %4,%5 are not on one line")
+                                          .arg(name)
+                                          .arg(waypoints[k - 1].at.x())
+                                          .arg(waypoints[k - 1].at.y())
+                                          .arg(waypoints[k].at.x())
+                                          .arg(waypoints[k].at.y())
+                                          .toStdString());
+            pixels.insert(pixels.end(), pixels.empty() ? leg.begin() : leg.begin() + 1, leg.end());
+            from = to;
+        }
+        body.strokes.push_back(strokeFromPixels(skeleton, pixels));
+    }
+    body.exitStroke = hint->exitStroke >= 0 ? hint->exitStroke : int(body.strokes.size()) - 1;
+    return body;
+}
+
+std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX, std::optional<int> exitX,
+                                const JoinRules &rules)
+{
+    std::vector<QPoint> dots;
+    for (int s = 0; s < int(body.strokes.size()); ++s) {
+        const Stroke &stroke = body.strokes[std::size_t(s)];
+        std::vector<QPoint> line;
+        if (s == 0 && entryX) {
+            line = thinCorners(joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, stroke.dots.front(),
+                                         stroke.startDirection));
+            line.pop_back();
+        }
+        line.insert(line.end(), stroke.dots.begin(), stroke.dots.end());
+        if (s == body.exitStroke && exitX) {
+            const auto exit = joinCurve(stroke.dots.back(), stroke.endDirection, QPoint(*exitX, rules.joinY),
+                                        rules.joinDirection);
+            const auto thin = thinCorners(exit);
+            line.insert(line.end(), thin.begin() + 1, thin.end());
+        }
+        for (QPoint p : line)
+            if (dots.empty() || dots.back() != p)
+                dots.push_back(p);
+    }
+    return dots;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "skeleton.h"
+
+#include <QMap>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+class GenerationError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One letter's pen plan: for each stroke the waypoints the pen passes in order,
+// in board units of the source glyph (y down, baseline 75). A stroke of one
+// waypoint is a dot.
+struct Waypoint
+{
+    QPointF at;
+    bool straight = false; // reached by a straight pen move, not along the line
+};
+
+struct LetterHint
+{
+    std::vector<std::vector<Waypoint>> strokes;
+    int exitStroke = -1; // the stroke the exit leaves from; -1 for the last
+};
+
+// Reads the hint file: "<letter> x,y x,y | x,y ..." a line, '>' before the
+// stroke that carries the exit, '~' before a waypoint reached in a straight
+// line (a lead-in, or a bridge between pieces the source leaves apart), '#' to
+// the end of a line is a comment.
+QMap<QString, LetterHint> readHints(const QString &path);
+
+// A pen stroke as dots one pixel apart, with the pen's direction at each end.
+struct Stroke
+{
+    std::vector<QPoint> dots;
+    QPointF startDirection;
+    QPointF endDirection;
+};
+
+struct Body
+{
+    std::vector<Stroke> strokes;
+    int exitStroke = 0;
+
+    void shift(int dx);
+    QRect bounds() const;
+};
+
+// The strokes of a glyph: along its centre line through the hint's waypoints,
+// or, without a hint, every piece of the centre line walked from its left.
+Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &name);
+
+// Board dots one pixel apart, 8-connected, from a finely sampled path.
+std::vector<QPoint> rasterize(const std::vector<QPointF> &path);
+
+// Drops the corner dot of every L-shaped step, so lines are one dot thin.
+std::vector<QPoint> thinCorners(const std::vector<QPoint> &dots);
+
+struct JoinRules
+{
+    int joinY;            // common height of every join
+    QPointF joinDirection; // the pen's direction through the join point
+};
+
+// A letter's dots in one form: `entryX` is where the entry stroke starts (no
+// entry when unset), `exitX` where the exit ends (no exit when unset).
+std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX, std::optional<int> exitX,
+                                const JoinRules &rules);
+
+bool neighbours(QPoint a, QPoint b);
