@@ -72,6 +72,7 @@ private slots:
     void fieldTakesOnlyWindows1251_data();
     void fieldTakesOnlyWindows1251();
     void fieldStopsAt26Characters();
+    void dotsSurviveARepaint();
     void reopeningKeepsTextAndEmptiesBoard();
     void closingRestoresShiftLayoutAndFont();
     void redLightLeavesStopRequestSet();
@@ -368,6 +369,22 @@ void TestSheet::fieldStopsAt26Characters()
     for (int i = 0; i < 27; ++i)
         QTest::keyClick(&sheet.field(), 'b');
     QCOMPARE(sheet.text(), QString(26, 'b'));
+}
+
+// What the window system shows again after covering the board is the word, not
+// only the background and its baseline.
+void TestSheet::dotsSurviveARepaint()
+{
+    fixture::Sheet sheet;
+    sheet.show();
+    sheet.setText("мама");
+    click(sheet.control("ButtonAnimation"));
+
+    const QImage shown = sheet.board().grab().toImage();
+
+    for (const QPoint dot : {QPoint(6, 11), QPoint(24, 13), QPoint(34, 13), QPoint(54, 12)})
+        QCOMPARE(shown.pixel(dot), qRgb(255, 255, 255));
+    QCOMPARE(shown.pixel(300, 85), qRgb(0, 128, 128));
 }
 
 void TestSheet::reopeningKeepsTextAndEmptiesBoard()
