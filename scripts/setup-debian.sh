@@ -10,7 +10,7 @@ qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev libpulse0 fonts-liberati
 TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
 pulseaudio pulseaudio-utils openbox"
 # Only for regenerating the data in data/ (see tools/).
-TOOL_PACKAGES="espeak-ng festival festvox-ru sox"
+TOOL_PACKAGES="espeak-ng festival festvox-ru sox fonts-dejavu-core"
 
 case "${1:-run}" in
     run) wanted="$RUN_PACKAGES" ;;
