@@ -6,6 +6,7 @@
 #include "board/letterimages.h"
 #include "board/paintbox.h"
 #include "board/panel.h"
+#include "sheet/boardframe.h"
 
 namespace {
 
@@ -70,7 +71,10 @@ void TForm1::createControls()
         pressable(image, &TForm1::_192MouseUp);
     }
 
-    Panel1 = new TPanel(this);
+    // Framed like the word board: a sunken window edge round the bevels, so
+    // the board fills the panel's inner area exactly.
+    auto *frame = new BoardFrame(this);
+    Panel1 = frame;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(223, 162, 185, 155);
     Panel1->setColor(boardColor);
@@ -80,7 +84,7 @@ void TForm1::createControls()
 
     PaintBox1 = new TPaintBox(boardColor, Panel1);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setGeometry(4, 4, 173, 143);
+    PaintBox1->setGeometry(frame->innerOffset(), frame->innerOffset(), 173, 143);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
 
     PanelEscargot = addSpeedPanel("PanelEscargot", 158, 10);

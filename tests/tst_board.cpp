@@ -216,7 +216,7 @@ private slots:
         row("ImageMot", "Form1", {286, 10, 60, 40}, "Mot entier");
         row("ImageBrizel", "Form1", {20, 62, 117, 100}, "", false);
         row("Panel1", "Form1", {223, 162, 185, 155});
-        row("PaintBox1", "Panel1", {4, 4, 173, 143});
+        row("PaintBox1", "Panel1", {6, 6, 173, 143}); // 4, 4 inside the 2-px window edge
         row("PanelEscargot", "Form1", {158, 54, 103, 105});
         row("Escargot", "PanelEscargot", {22, 18, 59, 70});
         row("PanelPlume", "Form1", {264, 54, 103, 105});
@@ -271,11 +271,13 @@ private slots:
         QTest::addColumn<quint32>("color");
         QTest::addColumn<int>("bevelWidth");
         QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("buttonFace");
 
-        QTest::newRow("Panel1") << "Panel1" << boardColor << 2 << 0;
-        QTest::newRow("PanelEscargot") << "PanelEscargot" << brown << 1 << 10;
-        QTest::newRow("PanelPlume") << "PanelPlume" << bgr::yellow << 1 << 1;
-        QTest::newRow("PanelFusee") << "PanelFusee" << brown << 1 << 0;
+        QTest::newRow("Panel1") << "Panel1" << boardColor << 2 << 0 << false;
+        QTest::newRow("PanelEscargot") << "PanelEscargot" << brown << 1 << 10 << false;
+        QTest::newRow("PanelPlume") << "PanelPlume" << bgr::yellow << 1 << 1 << false;
+        QTest::newRow("PanelFusee") << "PanelFusee" << brown << 1 << 0 << false;
+        QTest::newRow("PanelInfo") << "PanelInfo" << 0u << 3 << 0 << true;
     }
 
     void panels()
@@ -285,7 +287,10 @@ private slots:
         QFETCH(QString, name);
         auto *panel = fresh.findChild<TPanel *>(name);
         QVERIFY(panel);
-        QTEST(panel->Color, "color");
+        QFETCH(bool, buttonFace);
+        QCOMPARE(panel->UsesButtonFace, buttonFace);
+        if (!buttonFace)
+            QTEST(panel->Color, "color");
         QTEST(panel->BevelWidth, "bevelWidth");
         QTEST(panel->Tag, "tag");
         QCOMPARE(panel->BevelOuter, TPanel::Bevel::Raised);

@@ -16,7 +16,7 @@ const QStringList fontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol",
                                "AnimPonctu.pol"};
 
 const QRgb brown = qRgb(129, 75, 3);
-const QRect boardArea(223 + 4, 162 + 4, 173, 143); // PaintBox1, in the window
+const QRect boardArea(223 + 6, 162 + 6, 173, 143); // PaintBox1, in the window
 const QRect creditsArea(20, 62, 117, 100);         // ImageBrizel
 
 QString run(const QString &program, const QStringList &arguments)
