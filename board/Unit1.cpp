@@ -97,12 +97,20 @@ void TForm1::BoutonReduireClick()
 
 void TForm1::_192MouseDown(TImage *sender)
 {
-    guarded([&] { sender->shift(2, 2); });
+    guarded([&] {
+        // Sinks once however many buttons go down: a release that never
+        // comes (a message box took the mouse) must not leave it sinking deeper.
+        if (!sunk_.contains(sender)) {
+            sender->shift(2, 2);
+            sunk_.insert(sender);
+        }
+    });
 }
 
 void TForm1::RelacherImage(TImage *image)
 {
-    image->shift(-2, -2);
+    if (sunk_.remove(image))
+        image->shift(-2, -2);
 }
 
 void TForm1::_192MouseUp(TImage *sender)

@@ -3,6 +3,7 @@
 #include "fonts/strokefont.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -96,6 +97,7 @@ private:
     TImage *ImageBrizel = nullptr;
 
     std::unique_ptr<SoundPlayer> Sons;
+    QSet<const TImage *> sunk_; // pressed images, moved 2 px down and right
 };
 
 extern TForm1 *Form1;

@@ -439,6 +439,38 @@ private slots:
         QCOMPARE(whiteDots(board(), 0, 173), 401);
     }
 
+    void twoButtonsSinkTheImageOnce()
+    {
+        auto *image = control("_192");
+        const QPoint home = image->pos();
+        const QPoint at = centreOf("_192");
+        press(at, Qt::LeftButton);
+        press(at, Qt::RightButton);
+        QCOMPARE(image->pos(), home + QPoint(2, 2));
+        release(at, Qt::RightButton);
+        release(at, Qt::LeftButton);
+        QCOMPARE(image->pos(), home);
+        QCOMPARE(form_->CodeLettre, QByteArray("192"));
+    }
+
+    void releaseLostToAMessageBoxLeavesNoImageSunk()
+    {
+        auto *image = control("_192");
+        const QPoint home = image->pos();
+        press(centreOf("_192"));
+        {
+            QMessageBox box(QMessageBox::Critical, "_Velisk", "modal", QMessageBox::Ok,
+                            form_.get());
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            release(centreOf("_192")); // blocked: the box holds the application
+        }
+        QCOMPARE(image->pos(), home + QPoint(2, 2));
+        choose("_192");
+        QCOMPARE(image->pos(), home);
+    }
+
     void releaseDuringATracingOnlySinksAndRises()
     {
         auto *other = control("_223");
