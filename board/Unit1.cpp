@@ -83,8 +83,9 @@ void TForm1::FormCreate()
 void TForm1::BoutonFermerClick()
 {
     guarded([&] {
-        // Seen by a tracing in progress after its current dot, so nothing more
-        // is drawn and the application ends once this handler's caller returns.
+        // A tracing in progress sees the request after its current dot, so
+        // nothing more is drawn and the application ends as soon as the
+        // handler that traces has returned.
         Arret = true;
         close();
     });
@@ -121,7 +122,7 @@ void TForm1::_192MouseUp(TImage *sender)
             return;
         CodeLettre = sender->objectName().mid(1, 3).toLatin1();
         const auto code = quint8(CodeLettre.toInt());
-        showNote();
+        soundsAndNote();
 
         PaintBox1->setBrushColor(PaintBox1->Color);
         PaintBox1->rectangle(0, 0, PaintBox1->width(), PaintBox1->height());
@@ -135,7 +136,7 @@ void TForm1::_192MouseUp(TImage *sender)
     });
 }
 
-void TForm1::showNote()
+void TForm1::soundsAndNote()
 {
     SonFemme = CodeLettre + ".wav";
     SonHomme = CodeLettre + "_.wav";

@@ -76,7 +76,7 @@ private:
 
     void TracerLettre(int decalageX, quint8 code);
     void RelacherImage(TImage *image);
-    void showNote();
+    void soundsAndNote();
     void drawBaseline();
 
     TImage *BoutonFermer = nullptr;
