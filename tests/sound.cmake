@@ -7,3 +7,6 @@ velisk_add_test(tst_voicedata SOURCES tst_voicedata.cpp LIBS velisk_gui)
 # it runs alone rather than beside a busy suite.
 velisk_add_test(tst_soundoutput SOURCES tst_soundoutput.cpp LIBS velisk_gui)
 set_tests_properties(tst_soundoutput PROPERTIES RUN_SERIAL TRUE)
+
+# The voices and notes of the real main window.
+velisk_add_test(tst_pronunciation SOURCES tst_pronunciation.cpp LIBS velisk_gui)
