@@ -427,13 +427,13 @@ private slots:
         press(centreOf("_192"));
         QCOMPARE(image->pos(), home + QPoint(2, 2));
 
-        QPoint duringTracing_ = {-1, -1};
-        duringTracing(*form_, [&] { duringTracing_ = image->pos(); });
+        QPoint whileTracing = {-1, -1};
+        duringTracing(*form_, [&] { whileTracing = image->pos(); });
         form_->PoliceCourante = StrokeFont::fromBytes(
             "h\r\nh\r\n" + record(192, 400, manyDots(400)) + record(224, 1, dot(0, 0)));
         // Released far from the image: the release still belongs to it.
         release(QPoint(600, 300));
-        QCOMPARE(duringTracing_, home);
+        QCOMPARE(whileTracing, home);
         QCOMPARE(image->pos(), home);
         QCOMPARE(form_->CodeLettre, QByteArray("192"));
         QCOMPARE(whiteDots(board(), 0, 173), 401);
