@@ -117,15 +117,18 @@ QPainterPath letterOutline(const SourceFont &source, QChar character)
     return outline;
 }
 
-const JoinRules joinRules{joinY, QPointF(0.6, -0.8)};
+const JoinRules joinRules{joinY, QPointF(0.7, -0.7)};
 
 // Where the exit stroke ends: right of everything in the letter and far
 // enough from the last stroke's end for a gentle curve to the join height.
 int exitEnd(const Body &body)
 {
     const QPoint last = body.strokes[std::size_t(body.exitStroke)].dots.back();
-    const int rise = std::abs(last.y() - joinY);
-    return std::max(last.x() + std::max(4, int(std::lround(rise * 0.75)) + 1), body.bounds().right() + 2);
+    // Rising to the join from below takes a slanted upstroke; a stroke that
+    // ends high drops to the join in a short hook.
+    const int rise = last.y() - joinY;
+    const double run = rise > 0 ? rise * 0.75 : -rise * 0.5;
+    return std::max(last.x() + std::max(4, int(std::lround(run)) + 1), body.bounds().right() + 2);
 }
 
 // The same body stands at the same place in every form, so the letter board

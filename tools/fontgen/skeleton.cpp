@@ -242,6 +242,28 @@ std::vector<QPoint> Skeleton::route(QPoint from, QPoint to) const
     return path;
 }
 
+int Skeleton::farthestFrom(int start) const
+{
+    std::vector<int> distance(pixels_.size(), -1);
+    std::vector<int> queue{start};
+    distance[std::size_t(start)] = 0;
+    int farthest = start;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int j = queue[head];
+        if (distance[std::size_t(j)] > distance[std::size_t(farthest)])
+            farthest = j;
+        const int x = j % width_, y = j / width_;
+        for (int k = 0; k < 8; ++k) {
+            const int qx = x + dx8[k], qy = y + dy8[k];
+            if (on(qx, qy) && distance[std::size_t(qy * width_ + qx)] < 0) {
+                distance[std::size_t(qy * width_ + qx)] = distance[std::size_t(j)] + 1;
+                queue.push_back(qy * width_ + qx);
+            }
+        }
+    }
+    return farthest;
+}
+
 std::vector<std::vector<QPoint>> Skeleton::walkAll() const
 {
     const int n = width_ * height_;
@@ -249,7 +271,7 @@ std::vector<std::vector<QPoint>> Skeleton::walkAll() const
     std::vector<std::vector<QPoint>> walks;
     struct Piece
     {
-        int left;
+        int order; // top left first, as a hand goes
         int start;
     };
     std::vector<Piece> pieces;
@@ -257,18 +279,16 @@ std::vector<std::vector<QPoint>> Skeleton::walkAll() const
     for (int i = 0; i < n; ++i) {
         if (!pixels_[std::size_t(i)] || component[std::size_t(i)] >= 0)
             continue;
-        // Flood the piece; start it at its leftmost free end, or at its top
-        // pixel when it is a closed loop.
+        // Flood the piece. A hand starts a figure at one end of its longest
+        // line, the end nearer the top left.
         std::vector<int> stack{i};
         component[std::size_t(i)] = components;
-        int bestEnd = -1, top = i, left = i % width_;
+        int top = i, left = i % width_;
         while (!stack.empty()) {
             const int j = stack.back();
             stack.pop_back();
             const int x = j % width_, y = j / width_;
             left = std::min(left, x);
-            if (neighbourCount(x, y) <= 1 && (bestEnd < 0 || x < bestEnd % width_))
-                bestEnd = j;
             if (y < top / width_)
                 top = j;
             for (int k = 0; k < 8; ++k) {
@@ -279,10 +299,12 @@ std::vector<std::vector<QPoint>> Skeleton::walkAll() const
                 }
             }
         }
-        pieces.push_back({left, bestEnd >= 0 ? bestEnd : top});
+        const int a = farthestFrom(top), b = farthestFrom(a);
+        const auto rank = [&](int j) { return j % width_ + 2 * (j / width_); };
+        pieces.push_back({left + 2 * (top / width_), rank(a) <= rank(b) ? a : b});
         ++components;
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.left < b.left; });
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.order < b.order; });
 
     for (const Piece &piece : pieces) {
         // Depth-first tree with subtree sizes, so that short branches go first.

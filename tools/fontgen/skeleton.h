@@ -42,6 +42,7 @@ public:
 private:
     int index(QPoint p) const { return p.y() * width_ + p.x(); }
     int neighbourCount(int x, int y) const;
+    int farthestFrom(int start) const; // along the line, within its piece
     void thin();
     void pruneSpurs(int maxLength);
 
