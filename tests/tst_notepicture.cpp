@@ -17,7 +17,7 @@ QImage pattern(int width, int height, QImage::Format format)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x + y) % 2 ? 200 : 30));
     return format == QImage::Format_Indexed8 ? image.convertToFormat(format, Qt::ThresholdDither)
-                                               : image.convertToFormat(format);
+                                             : image.convertToFormat(format);
 }
 
 QByteArray bmpBytes(const QImage &image)
@@ -94,7 +94,8 @@ void TestNotePicture::readsBitmaps()
     QFETCH(QImage, expected);
     const QImage picture = loadNotePicture(write(QStringLiteral("note.bmp"), bytes));
     QCOMPARE(picture.size(), expected.size());
-    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+             expected.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestNotePicture::emptyFileIsEmptyPicture()

@@ -21,7 +21,8 @@ namespace {
 
 QByteArray record(int code, int count, const QByteArray &points)
 {
-    return QByteArray("`") + char(code) + "`\r\n20\r\n" + QByteArray::number(count) + "\r\n" + points + "\r\n";
+    return QByteArray("`") + char(code) + "`\r\n20\r\n" + QByteArray::number(count) + "\r\n" +
+           points + "\r\n";
 }
 
 // Each capital of the fixture leaves one dot of its own; Б is long enough to
@@ -72,7 +73,9 @@ struct Request
 class RecordingPlayer : public SoundPlayer
 {
 public:
-    RecordingPlayer(QList<Request> &requests, const TForm1 &form) : requests_(requests), form_(form) {}
+    RecordingPlayer(QList<Request> &requests, const TForm1 &form) : requests_(requests), form_(form)
+    {
+    }
     void play(const QByteArray &name) override { requests_ << Request{name, !form_.Pret}; }
 
 private:
@@ -133,9 +136,15 @@ private:
         QWidget *widget = control(name);
         return widget->mapTo(form_.get(), widget->rect().center());
     }
-    void click(const char *name) { QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, centreOf(name)); }
+    void click(const char *name)
+    {
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, centreOf(name));
+    }
     bool noteShown() { return control("PanelInfo")->isVisible(); }
-    QImage notePicture() { return control<TImage>("ImageInfo")->picture().convertToFormat(QImage::Format_RGB32); }
+    QImage notePicture()
+    {
+        return control<TImage>("ImageInfo")->picture().convertToFormat(QImage::Format_RGB32);
+    }
     const QImage &board() { return control<TPaintBox>("PaintBox1")->image(); }
     // The note panel as shown, and as it is beneath the picture area (its
     // colour and the edge of its bevel, which the area overlaps).
@@ -161,7 +170,8 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         write(QStringLiteral("AnimSans.pol"), fixtureSans());
-        for (const char *name : {"AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
+        for (const char *name :
+             {"AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
             write(QString::fromLatin1(name), "Velisk fixture\r\nform\r\n");
 
         write(QStringLiteral("192.bmp"), encoded(exact_, "BMP"));
@@ -218,9 +228,12 @@ private slots:
         QTest::addColumn<QByteArray>("woman");
         QTest::addColumn<QByteArray>("man");
 
-        QTest::newRow("А") << QStringList{"_192"} << QByteArray("192.wav") << QByteArray("192_.wav");
-        QTest::newRow("Ё, numbered apart") << QStringList{"_168"} << QByteArray("168.wav") << QByteArray("168_.wav");
-        QTest::newRow("Я after Г") << QStringList{"_195", "_223"} << QByteArray("223.wav") << QByteArray("223_.wav");
+        QTest::newRow("А") << QStringList{"_192"} << QByteArray("192.wav")
+                           << QByteArray("192_.wav");
+        QTest::newRow("Ё, numbered apart")
+            << QStringList{"_168"} << QByteArray("168.wav") << QByteArray("168_.wav");
+        QTest::newRow("Я after Г")
+            << QStringList{"_195", "_223"} << QByteArray("223.wav") << QByteArray("223_.wav");
     }
 
     void voicesNameTheLetterChosenLast()
@@ -333,11 +346,12 @@ private slots:
         for (int y = 0; y < 115; ++y) {
             for (int x = 0; x < 309; ++x) {
                 const QPoint from(x - left, y - top);
-                const QRgb expected =
-                    picture.rect().contains(from) ? picture.pixel(from) : beneath.pixel(6 + x, 56 + y);
+                const QRgb expected = picture.rect().contains(from) ? picture.pixel(from)
+                                                                    : beneath.pixel(6 + x, 56 + y);
                 if (shown.pixel(6 + x, 56 + y) != expected)
                     QFAIL(qPrintable(QStringLiteral("area pixel (%1, %2) is %3, not %4")
-                                         .arg(x).arg(y)
+                                         .arg(x)
+                                         .arg(y)
                                          .arg(shown.pixel(6 + x, 56 + y), 0, 16)
                                          .arg(expected, 0, 16)));
             }
@@ -349,9 +363,12 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("letter");
 
-        QTest::newRow("PNG after a shown note") << "_192" << "_196";
-        QTest::newRow("cut short after a shown note") << "_192" << "_197";
-        QTest::newRow("PNG after a letter without note") << "_195" << "_196";
+        QTest::newRow("PNG after a shown note") << "_192"
+                                                << "_196";
+        QTest::newRow("cut short after a shown note") << "_192"
+                                                      << "_197";
+        QTest::newRow("PNG after a letter without note") << "_195"
+                                                         << "_196";
     }
 
     void noteThatIsNoBitmapStopsTheChoice()

@@ -58,22 +58,25 @@ void TestSoundOutput::initTestCase()
 {
     for (const char *tool : {"pulseaudio", "parec", "pactl", "sox"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 is missing: run scripts/setup-debian.sh test").arg(tool)));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 is missing: run scripts/setup-debian.sh test").arg(tool)));
     }
     QVERIFY(dir_.isValid());
     program_ = dir_.filePath(QStringLiteral("programme")) + QLatin1Char('/');
     QVERIFY(QDir().mkpath(program_));
     // Steady tones tell apart how long each request sounded.
-    run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
-                                QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                QStringLiteral("16"), program_ + QStringLiteral("192.wav"),
-                                QStringLiteral("synth"), QStringLiteral("2.0"), QStringLiteral("sine"),
-                                QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.5")});
-    run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
-                                QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"),
-                                QStringLiteral("16"), program_ + QStringLiteral("193.wav"),
-                                QStringLiteral("synth"), QStringLiteral("0.6"), QStringLiteral("sine"),
-                                QStringLiteral("880"), QStringLiteral("vol"), QStringLiteral("0.5")});
+    run(QStringLiteral("sox"),
+        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
+         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
+         program_ + QStringLiteral("192.wav"), QStringLiteral("synth"), QStringLiteral("2.0"),
+         QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
+         QStringLiteral("0.5")});
+    run(QStringLiteral("sox"),
+        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
+         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
+         program_ + QStringLiteral("193.wav"), QStringLiteral("synth"), QStringLiteral("0.6"),
+         QStringLiteral("sine"), QStringLiteral("880"), QStringLiteral("vol"),
+         QStringLiteral("0.5")});
     QVERIFY(QFileInfo(program_ + QStringLiteral("193.wav")).size() > 20000);
     QFile notSound(program_ + QStringLiteral("195.wav"));
     QVERIFY(notSound.open(QIODevice::WriteOnly) && notSound.write("RIFF, mais pas un son") > 0);
@@ -90,14 +93,16 @@ void TestSoundOutput::initTestCase()
     environment.remove(QStringLiteral("DISPLAY"));
     server_.setProcessEnvironment(environment);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start(QStringLiteral("pulseaudio"),
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                   QStringLiteral("--log-level=error"),
-                   QStringLiteral("-L"), // No rewinds: a stream cut short must not take back what the monitor heard.
-                   QStringLiteral("module-null-sink sink_name=velisk rate=22050 channels=1 norewinds=1"),
-                   QStringLiteral("-L"),
-                   QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_});
+    server_.start(
+        QStringLiteral("pulseaudio"),
+        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+         QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-level=error"),
+         QStringLiteral(
+             "-L"), // No rewinds: a stream cut short must not take back what the monitor heard.
+         QStringLiteral("module-null-sink sink_name=velisk rate=22050 channels=1 norewinds=1"),
+         QStringLiteral("-L"),
+         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_});
     QVERIFY2(server_.waitForStarted(5000), "pulseaudio did not start");
     QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(socket_); }, 10000),
              "pulseaudio opened no socket");
@@ -115,11 +120,13 @@ void TestSoundOutput::cleanupTestCase()
 
 int TestSoundOutput::countOf(const QString &what)
 {
-    const QString listing = run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), what});
+    const QString listing =
+        run(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), what});
     return int(listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
-TestSoundOutput::Measure TestSoundOutput::record(const std::function<void()> &during, int milliseconds)
+TestSoundOutput::Measure TestSoundOutput::record(const std::function<void()> &during,
+                                                 int milliseconds)
 {
     const QString raw = dir_.filePath(QStringLiteral("monitor.raw"));
     QProcess recorder;
@@ -141,21 +148,24 @@ TestSoundOutput::Measure TestSoundOutput::record(const std::function<void()> &du
     if (!recorder.waitForFinished(5000))
         recorder.kill();
 
-    return audible({QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"), QStringLiteral("22050"),
-                    QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
-                    QStringLiteral("-c"), QStringLiteral("1"), raw});
+    return audible({QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+                    QStringLiteral("22050"), QStringLiteral("-e"), QStringLiteral("signed"),
+                    QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
+                    QStringLiteral("1"), raw});
 }
 
 TestSoundOutput::Measure TestSoundOutput::audible(const QStringList &input)
 {
     const QString report =
         run(QStringLiteral("sox"),
-            input + QStringList{QStringLiteral("-n"), QStringLiteral("silence"), QStringLiteral("1"),
-                                QStringLiteral("0.005"), QStringLiteral("1%"), QStringLiteral("reverse"),
-                                QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.005"),
-                                QStringLiteral("1%"), QStringLiteral("reverse"), QStringLiteral("stat")});
+            input + QStringList{QStringLiteral("-n"), QStringLiteral("silence"),
+                                QStringLiteral("1"), QStringLiteral("0.005"), QStringLiteral("1%"),
+                                QStringLiteral("reverse"), QStringLiteral("silence"),
+                                QStringLiteral("1"), QStringLiteral("0.005"), QStringLiteral("1%"),
+                                QStringLiteral("reverse"), QStringLiteral("stat")});
     auto field = [&](const QString &name) {
-        const QRegularExpression line(QRegularExpression::escape(name) + QStringLiteral(":\\s+([-0-9.e]+)"));
+        const QRegularExpression line(QRegularExpression::escape(name) +
+                                      QStringLiteral(":\\s+([-0-9.e]+)"));
         return line.match(report).captured(1).toDouble();
     };
     return {field(QStringLiteral("Length (seconds)")), field(QStringLiteral("RMS     amplitude"))};
@@ -181,11 +191,14 @@ void TestSoundOutput::playsTheFileAsked_data()
     QTest::addColumn<QString>("file");
 
     const QString voices = QStringLiteral(VELISK_SOURCE_DIR "/data/sounds/");
-    QTest::newRow("woman's voice") << voices << QByteArray("192.wav") << voices + QStringLiteral("192.wav");
-    QTest::newRow("man's voice") << voices << QByteArray("218_.wav") << voices + QStringLiteral("218_.wav");
+    QTest::newRow("woman's voice")
+        << voices << QByteArray("192.wav") << voices + QStringLiteral("192.wav");
+    QTest::newRow("man's voice") << voices << QByteArray("218_.wav")
+                                 << voices + QStringLiteral("218_.wav");
     QTest::newRow("no letter chosen: the chime") << voices << QByteArray() << defaultChime();
     QTest::newRow("no such file: the chime") << program_ << QByteArray("194.wav") << defaultChime();
-    QTest::newRow("a file that is no sound: the chime") << program_ << QByteArray("195.wav") << defaultChime();
+    QTest::newRow("a file that is no sound: the chime")
+        << program_ << QByteArray("195.wav") << defaultChime();
 }
 
 void TestSoundOutput::playsTheFileAsked()
@@ -207,8 +220,9 @@ void TestSoundOutput::playsTheFileAsked()
     auto player = makeSoundPlayer(directory);
     const Measure heard = record([&] { player->play(name); }, int(length * 1000) + 600);
     QVERIFY2(heard.rms > 0.01, qPrintable(QStringLiteral("silent (RMS %1)").arg(heard.rms)));
-    QVERIFY2(heard.seconds > length - 0.25 && heard.seconds < length + 0.15,
-             qPrintable(QStringLiteral("heard %1 s of a %2 s file").arg(heard.seconds).arg(length)));
+    QVERIFY2(
+        heard.seconds > length - 0.25 && heard.seconds < length + 0.15,
+        qPrintable(QStringLiteral("heard %1 s of a %2 s file").arg(heard.seconds).arg(length)));
 }
 
 void TestSoundOutput::newRequestCutsThePlayingOne_data()
@@ -235,8 +249,9 @@ void TestSoundOutput::newRequestCutsThePlayingOne()
         },
         3000);
     QVERIFY(heard.rms > 0.01);
-    QVERIFY2(qAbs(heard.seconds - expected) < 0.25,
-             qPrintable(QStringLiteral("heard %1 s, expected %2 s").arg(heard.seconds).arg(expected)));
+    QVERIFY2(
+        qAbs(heard.seconds - expected) < 0.25,
+        qPrintable(QStringLiteral("heard %1 s, expected %2 s").arg(heard.seconds).arg(expected)));
 }
 
 int main(int argc, char **argv)

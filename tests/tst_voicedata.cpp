@@ -100,8 +100,10 @@ void TestVoiceData::checkWave(const QString &path, double shortest, double longe
     }
     const double rms = std::sqrt(sum / double(wave->samples.size())) / 32768.0;
     // Normalised (voices to -1 dBFS, the chime to -3): neither faint nor clipped flat.
-    QVERIFY2(peak > 22000 && peak < 32767, qPrintable(QStringLiteral("%1 peaks at %2").arg(path).arg(peak)));
-    QVERIFY2(rms > 0.05, qPrintable(QStringLiteral("%1 is almost silent (RMS %2)").arg(path).arg(rms)));
+    QVERIFY2(peak > 22000 && peak < 32767,
+             qPrintable(QStringLiteral("%1 peaks at %2").arg(path).arg(peak)));
+    QVERIFY2(rms > 0.05,
+             qPrintable(QStringLiteral("%1 is almost silent (RMS %2)").arg(path).arg(rms)));
 }
 
 void TestVoiceData::voices_data()
@@ -130,7 +132,8 @@ void TestVoiceData::notes_data()
 {
     QTest::addColumn<QString>("path");
     for (int code : letterCodes())
-        QTest::newRow(qPrintable(QString::number(code))) << noteDir + QStringLiteral("%1.bmp").arg(code);
+        QTest::newRow(qPrintable(QString::number(code)))
+            << noteDir + QStringLiteral("%1.bmp").arg(code);
 }
 
 void TestVoiceData::notes()

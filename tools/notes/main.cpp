@@ -31,10 +31,15 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("table"), QStringLiteral("The notes table (UTF-8)."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("font"), QStringLiteral("The stroke font of isolated letters."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("fonts"), QStringLiteral("Where the DejaVu fonts are."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Where the pictures go."), QStringLiteral("dir")});
+    parser.addOption({QStringLiteral("table"), QStringLiteral("The notes table (UTF-8)."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("font"),
+                      QStringLiteral("The stroke font of isolated letters."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("fonts"), QStringLiteral("Where the DejaVu fonts are."),
+                      QStringLiteral("dir")});
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("Where the pictures go."), QStringLiteral("dir")});
     parser.process(app);
     for (const char *option : {"table", "font", "fonts", "out"}) {
         if (!parser.isSet(QString::fromLatin1(option))) {
@@ -45,13 +50,15 @@ int main(int argc, char **argv)
 
     try {
         const QDir fonts(parser.value(QStringLiteral("fonts")));
-        const QString textFamily = loadFamily(fonts.filePath(QStringLiteral("DejaVuSansCondensed.ttf")));
+        const QString textFamily =
+            loadFamily(fonts.filePath(QStringLiteral("DejaVuSansCondensed.ttf")));
         loadFamily(fonts.filePath(QStringLiteral("DejaVuSansCondensed-Bold.ttf")));
         const QString printFamily = loadFamily(fonts.filePath(QStringLiteral("DejaVuSerif.ttf")));
         const StrokeFont cursive = StrokeFont::load(parser.value(QStringLiteral("font")));
         const QList<Note> notes = readNotes(parser.value(QStringLiteral("table")));
         if (notes.size() != 33)
-            throw std::runtime_error(QStringLiteral("%1 notes instead of 33").arg(notes.size()).toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1 notes instead of 33").arg(notes.size()).toStdString());
 
         const QDir out(parser.value(QStringLiteral("out")));
         for (const Note &note : notes) {

@@ -40,7 +40,8 @@ QList<QPoint> letterDots(const StrokeFont &font, quint8 code, int originX)
     layout.originX = originX;
     traceLetter(font, code, layout, {delay, count, stop, ready}, collector);
     if (collector.dots.isEmpty())
-        throw std::runtime_error(QStringLiteral("the stroke font has no letter %1").arg(code).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("the stroke font has no letter %1").arg(code).toStdString());
     return collector.dots;
 }
 
@@ -81,9 +82,9 @@ QString body(const Note &note)
         html += line(QStringLiteral("Attention"), escaped(note.pitfall));
     if (!note.cursive.isEmpty())
         html += line(QStringLiteral("Cursive"), escaped(note.cursive));
-    html += line(QStringLiteral("Mot"), QStringLiteral("<span style=\"color:%1\">%2</span> (%3) — %4")
-                                             .arg(red, escaped(note.word), escaped(note.wordRead),
-                                                  escaped(note.meaning)));
+    html += line(QStringLiteral("Mot"),
+                 QStringLiteral("<span style=\"color:%1\">%2</span> (%3) — %4")
+                     .arg(red, escaped(note.word), escaped(note.wordRead), escaped(note.meaning)));
     return html;
 }
 
@@ -144,7 +145,8 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
     cursivePath.addPath(strokes(letterDots(cursive, small, int(capitalBounds.right()) + 6)));
     const QRectF bounds = cursivePath.boundingRect();
     const QRectF cursiveBox(72, 3, 84, 36);
-    const double scale = std::min(cursiveBox.width() / bounds.width(), cursiveBox.height() / bounds.height());
+    const double scale =
+        std::min(cursiveBox.width() / bounds.width(), cursiveBox.height() / bounds.height());
     painter.save();
     painter.translate(cursiveBox.left() + (cursiveBox.width() - bounds.width() * scale) / 2,
                       cursiveBox.top() + (cursiveBox.height() - bounds.height() * scale) / 2);
@@ -157,9 +159,10 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
     painter.restore();
 
     // The name, in Russian and as a French speaker reads it.
-    const QString name = QStringLiteral("<p><span style=\"color:%1; font-size:14px\"><b>%2</b></span>"
-                                        "<br>(%3)</p>")
-                             .arg(russian.name(), escaped(note.name), escaped(note.nameRead));
+    const QString name =
+        QStringLiteral("<p><span style=\"color:%1; font-size:14px\"><b>%2</b></span>"
+                       "<br>(%3)</p>")
+            .arg(russian.name(), escaped(note.name), escaped(note.nameRead));
     drawText(painter, name, textFamily, QRect(162, 4, 142, 36));
 
     painter.setPen(QPen(frame, 1));

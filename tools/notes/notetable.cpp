@@ -9,7 +9,8 @@ namespace {
 
 [[noreturn]] void fail(const QString &path, int line, const QString &what)
 {
-    throw std::runtime_error(QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(what).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(what).toStdString());
 }
 
 bool isLetterCode(int code)
