@@ -59,8 +59,9 @@ void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layou
     DotsInProgress inProgress(state, world);
 
     const qint64 originX = qint64(layout.originX) + layout.kerning;
+    // A 32-bit sum, wrapping as the width field does, never an overflow.
     if (layout.advanceWidth)
-        *layout.advanceWidth += layout.kerning;
+        *layout.advanceWidth = qint32(quint32(*layout.advanceWidth) + quint32(layout.kerning));
 
     // A count of its own: a nested tracing rewrites NbPoints.
     for (qint32 left = state.NbPoints; left > 0; --left) {

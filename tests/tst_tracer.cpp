@@ -220,6 +220,9 @@ private slots:
         QTest::newRow("no kerning: at the pen")
             << font(record(a, "20", "1", "3 65 ")) << int(a)
             << QStringList{"dot 53,75", "pause 1", "ended"} << 20 << QString();
+        QTest::newRow("kerning on the lowest width wraps, no overflow")
+            << font(record(el, "-2147483648", "0", "")) << int(el) << QStringList{"ended"}
+            << 2147483644 << QString();
         QTest::newRow("missing letter: no kerning, width untouched")
             << font(record(a, "20", "1", "0 0 ")) << int(el) << QStringList{} << -1 << QString();
         QTest::newRow("malformed width: width untouched")
