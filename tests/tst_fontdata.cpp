@@ -14,9 +14,15 @@
 
 namespace {
 
-enum Form { Isolated, Initial, Final, Medial };
-constexpr std::array<const char *, 4> letterFontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol",
-                                                         "AnimAvec.pol"};
+enum Form
+{
+    Isolated,
+    Initial,
+    Final,
+    Medial
+};
+constexpr std::array<const char *, 4> letterFontNames = {"AnimSans.pol", "AnimSans1.pol",
+                                                         "AnimSans2.pol", "AnimAvec.pol"};
 constexpr std::array<const char *, 4> formNames = {"isolated", "initial", "final", "medial"};
 
 QString fontPath(const char *name)
@@ -134,8 +140,8 @@ QRect boundsOf(const QList<QPoint> &dots, int maxY = std::numeric_limits<int>::m
 int strokeCount(quint8 c)
 {
     static const QMap<QString, int> counts = {
-        {"ё", 3}, {"й", 2}, {"ж", 3}, {"х", 2}, {"ы", 2}, {"э", 2},
-        {"Ё", 3}, {"Й", 2}, {"А", 2}, {"Б", 2}, {"Г", 2}, {"Ж", 3}, {"К", 2}, {"Н", 2},
+        {"ё", 3}, {"й", 2}, {"ж", 3}, {"х", 2}, {"ы", 2}, {"э", 2}, {"Ё", 3},
+        {"Й", 2}, {"А", 2}, {"Б", 2}, {"Г", 2}, {"Ж", 3}, {"К", 2}, {"Н", 2},
         {"П", 2}, {"Т", 3}, {"Ф", 2}, {"Х", 2}, {"Ы", 2}, {"Э", 2},
     };
     return counts.value(cp1251::toUnicode(c), 1);
@@ -148,7 +154,8 @@ struct Placed
 };
 
 // A word on the word board exactly as the word sheet composes it.
-QList<Placed> compose(const std::array<StrokeFont, 4> &fonts, const StrokeFont &punctuationFont, const QByteArray &word)
+QList<Placed> compose(const std::array<StrokeFont, 4> &fonts, const StrokeFont &punctuationFont,
+                      const QByteArray &word)
 {
     QList<Placed> placed;
     int pen = 10, largeur = 0;
@@ -161,11 +168,11 @@ QList<Placed> compose(const std::array<StrokeFont, 4> &fonts, const StrokeFont &
         }
         const bool start = i == 0 || nonLetter(quint8(word[i - 1]));
         const bool end = i == n - 1 || word[i + 1] == ' ';
-        const StrokeFont &font = nonLetter(c)           ? punctuationFont
-                                 : start && end         ? fonts[Isolated]
-                                 : start                ? fonts[Initial]
-                                 : end                  ? fonts[Final]
-                                                        : fonts[Medial];
+        const StrokeFont &font = nonLetter(c)   ? punctuationFont
+                                 : start && end ? fonts[Isolated]
+                                 : start        ? fonts[Initial]
+                                 : end          ? fonts[Final]
+                                                : fonts[Medial];
         if (const auto letter = readLetter(font, c)) {
             largeur = letter->width + kerning(c);
             Placed p{c, {}};
@@ -219,7 +226,8 @@ void TestFontData::initTestCase()
 void TestFontData::exactFormat_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *name : {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
+    for (const char *name :
+         {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
         QTest::newRow(name) << QString(name);
 }
 
@@ -241,10 +249,13 @@ void TestFontData::exactFormat()
         QVERIFY2(QString::fromLatin1(mark).contains(marker), qPrintable(QString("line %1").arg(m)));
         QVERIFY2(!seen.contains(mark[1]), "a second record of one letter is never read");
         seen.insert(mark[1]);
-        QVERIFY2(QString::fromLatin1(font.line(m + 1)).contains(number), font.line(m + 1).constData());
-        QVERIFY2(QString::fromLatin1(font.line(m + 2)).contains(number), font.line(m + 2).constData());
+        QVERIFY2(QString::fromLatin1(font.line(m + 1)).contains(number),
+                 font.line(m + 1).constData());
+        QVERIFY2(QString::fromLatin1(font.line(m + 2)).contains(number),
+                 font.line(m + 2).constData());
         const QByteArray points = font.line(m + 3);
-        QVERIFY2(QString::fromLatin1(points).contains(pointLine), nameOf(quint8(mark[1])).constData());
+        QVERIFY2(QString::fromLatin1(points).contains(pointLine),
+                 nameOf(quint8(mark[1])).constData());
         QCOMPARE(points.count(' '), 2 * parseInteger(font.line(m + 2)));
     }
 }
@@ -293,7 +304,10 @@ void TestFontData::geometry()
     for (int f = 0; f < 4; ++f) {
         const QRect any = boundsOf(readLetter(letterFonts[std::size_t(f)], letter)->dots);
         QVERIFY2(any.top() >= -10 && any.bottom() <= 115,
-                 qPrintable(QString("%1: y %2 to %3").arg(formNames[std::size_t(f)]).arg(any.top()).arg(any.bottom())));
+                 qPrintable(QString("%1: y %2 to %3")
+                                .arg(formNames[std::size_t(f)])
+                                .arg(any.top())
+                                .arg(any.bottom())));
     }
 
     // Every letter stands on the baseline; only the small letters' descenders
@@ -304,18 +318,23 @@ void TestFontData::geometry()
     if (descenders.contains(name))
         QVERIFY2(box.bottom() >= 82, qPrintable(QString("descender ends at %1").arg(box.bottom())));
     else if (!capital)
-        QVERIFY2(box.bottom() <= 79, qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
+        QVERIFY2(box.bottom() <= 79,
+                 qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
 
     if (capital && !ascenders.contains(name))
-        QVERIFY2(box.top() >= 11 && box.top() <= 26, qPrintable(QString("capital top %1").arg(box.top())));
+        QVERIFY2(box.top() >= 11 && box.top() <= 26,
+                 qPrintable(QString("capital top %1").arg(box.top())));
     else if (capital)
-        QVERIFY2(box.top() < 20, qPrintable(QString("capital with its mark, top %1").arg(box.top())));
+        QVERIFY2(box.top() < 20,
+                 qPrintable(QString("capital with its mark, top %1").arg(box.top())));
     else if (ascenders.contains(name) || name == "ф")
         QVERIFY2(box.top() <= 44, qPrintable(QString("ascender top %1").arg(box.top())));
     else if (name == "ё" || name == "й")
-        QVERIFY2(box.top() < 47 && box.top() >= 30, qPrintable(QString("mark top %1").arg(box.top())));
+        QVERIFY2(box.top() < 47 && box.top() >= 30,
+                 qPrintable(QString("mark top %1").arg(box.top())));
     else
-        QVERIFY2(std::abs(box.top() - 50) <= 4, qPrintable(QString("small letter top %1").arg(box.top())));
+        QVERIFY2(std::abs(box.top() - 50) <= 4,
+                 qPrintable(QString("small letter top %1").arg(box.top())));
 }
 
 void TestFontData::strokes_data()
@@ -333,14 +352,16 @@ void TestFontData::strokes()
     QFETCH(int, form);
     const QList<QPoint> dots = readLetter(letterFonts[std::size_t(form)], letter)->dots;
     for (qsizetype i = 1; i < dots.size(); ++i)
-        QVERIFY2(dots[i] != dots[i - 1], qPrintable(QString("dot %1 repeats the one before").arg(i)));
+        QVERIFY2(dots[i] != dots[i - 1],
+                 qPrintable(QString("dot %1 repeats the one before").arg(i)));
     const auto strokes = strokesOf(dots);
     QString starts;
     for (const auto &s : strokes)
         starts += QString(" (%1,%2)").arg(s.first().x()).arg(s.first().y());
     QVERIFY2(strokes.size() == strokeCount(letter),
              qPrintable(QString("%1 strokes, starting at%2").arg(strokes.size()).arg(starts)));
-    QVERIFY2(dots.size() >= 40 && dots.size() <= 600, qPrintable(QString("%1 dots").arg(dots.size())));
+    QVERIFY2(dots.size() >= 40 && dots.size() <= 600,
+             qPrintable(QString("%1 dots").arg(dots.size())));
 }
 
 void TestFontData::penOrder_data()
@@ -366,8 +387,13 @@ void TestFontData::penOrder()
     const QPoint start = dots.first();
     if (rule == "counter-clockwise from the upper right") {
         QVERIFY2(start.x() > body.center().x() && start.y() < body.center().y(),
-                 qPrintable(QString("starts at %1,%2 in %3,%4 %5x%6").arg(start.x()).arg(start.y())
-                                .arg(body.left()).arg(body.top()).arg(body.width()).arg(body.height())));
+                 qPrintable(QString("starts at %1,%2 in %3,%4 %5x%6")
+                                .arg(start.x())
+                                .arg(start.y())
+                                .arg(body.left())
+                                .arg(body.top())
+                                .arg(body.width())
+                                .arg(body.height())));
         // Counter-clockwise from the top: over to the left side before the bottom.
         qsizetype leftmost = 0, bottom = 0;
         for (qsizetype i = 0; i < first.size(); ++i) {
@@ -378,11 +404,14 @@ void TestFontData::penOrder()
             if (first[i].y() > first[bottom].y())
                 bottom = i;
         }
-        QVERIFY2(leftmost < bottom, qPrintable(QString("left side at dot %1, bottom at %2").arg(leftmost).arg(bottom)));
+        QVERIFY2(
+            leftmost < bottom,
+            qPrintable(QString("left side at dot %1, bottom at %2").arg(leftmost).arg(bottom)));
     } else if (rule == "inner stroke first") {
         QVERIFY2(start.y() > body.top() + 5 && start.y() < body.bottom() - 5,
                  qPrintable(QString("starts at y %1").arg(start.y())));
-        QVERIFY2(start.x() < body.center().x(), qPrintable(QString("starts at x %1").arg(start.x())));
+        QVERIFY2(start.x() < body.center().x(),
+                 qPrintable(QString("starts at x %1").arg(start.x())));
         QVERIFY(dots[6].x() > start.x());
     } else if (rule == "marks after the body") {
         const auto strokes = strokesOf(dots);
@@ -391,11 +420,15 @@ void TestFontData::penOrder()
         for (qsizetype s = 1; s < strokes.size(); ++s)
             QVERIFY2(boundsOf(strokes[s]).bottom() < bodyTop,
                      qPrintable(QString("stroke %1 reaches y %2, the body's top is %3")
-                                    .arg(s).arg(boundsOf(strokes[s]).bottom()).arg(bodyTop)));
+                                    .arg(s)
+                                    .arg(boundsOf(strokes[s]).bottom())
+                                    .arg(bodyTop)));
     } else if (rule == "lead-in first") {
-        QVERIFY2(start.y() >= body.top() + 10,
-                 qPrintable(QString("starts at y %1, the top is %2").arg(start.y()).arg(body.top())));
-        QVERIFY2(start.x() < body.center().x(), qPrintable(QString("starts at x %1").arg(start.x())));
+        QVERIFY2(
+            start.y() >= body.top() + 10,
+            qPrintable(QString("starts at y %1, the top is %2").arg(start.y()).arg(body.top())));
+        QVERIFY2(start.x() < body.center().x(),
+                 qPrintable(QString("starts at x %1").arg(start.x())));
     } else {
         QFAIL("unknown rule");
     }
@@ -424,7 +457,8 @@ void TestFontData::entryAndExit()
     for (Form f : {Initial, Final, Medial}) {
         const auto l = readLetter(letterFonts[f], letter);
         for (QPoint p : isolated->dots)
-            QVERIFY2(l->dots.contains(p), qPrintable(QString("%1 lacks %2,%3").arg(formNames[f]).arg(p.x()).arg(p.y())));
+            QVERIFY2(l->dots.contains(p),
+                     qPrintable(QString("%1 lacks %2,%3").arg(formNames[f]).arg(p.x()).arg(p.y())));
     }
     for (Form f : {Isolated, Final}) {
         const auto l = readLetter(letterFonts[f], letter);
@@ -458,9 +492,11 @@ void TestFontData::joins()
                      qPrintable(QString("in %1, %2 ends at %3,%4 and %5 starts at %6,%7")
                                     .arg(cp1251::toUnicode(w))
                                     .arg(cp1251::toUnicode(letters[i].code))
-                                    .arg(end.x()).arg(end.y())
+                                    .arg(end.x())
+                                    .arg(end.y())
                                     .arg(cp1251::toUnicode(letters[i + 1].code))
-                                    .arg(next.x()).arg(next.y())));
+                                    .arg(next.x())
+                                    .arg(next.y())));
         }
     }
 }

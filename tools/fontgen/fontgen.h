@@ -16,7 +16,14 @@ struct Record
     std::vector<QPoint> dots;
 };
 
-enum class Form { Isolated, Initial, Final, Medial, Punctuation };
+enum class Form
+{
+    Isolated,
+    Initial,
+    Final,
+    Medial,
+    Punctuation
+};
 
 struct FontOutput
 {

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QRawFont>
 #include <QPainterPathStroker>
+#include <QRawFont>
 #include <QTransform>
 #include <cmath>
 #include <cstdio>
@@ -74,7 +74,8 @@ private:
     {
         const auto glyphs = font_.glyphIndexesForString(QString(character));
         if (glyphs.size() != 1 || glyphs.front() == 0)
-            throw GenerationError(QString("the source font has no %1").arg(character).toStdString());
+            throw GenerationError(
+                QString("the source font has no %1").arg(character).toStdString());
         return font_.pathForGlyph(glyphs.front());
     }
 
@@ -91,7 +92,8 @@ private:
             for (int x = 0; x < skeleton.width(); ++x)
                 if (skeleton.on(x, y)) {
                     const QPointF p = skeleton.toBoard(QPoint(x, y));
-                    box = box.isNull() ? QRectF(p, QSizeF(1e-6, 1e-6)) : box.united(QRectF(p, QSizeF(1e-6, 1e-6)));
+                    box = box.isNull() ? QRectF(p, QSizeF(1e-6, 1e-6))
+                                       : box.united(QRectF(p, QSizeF(1e-6, 1e-6)));
                 }
         return box;
     }
@@ -113,7 +115,10 @@ QPainterPath letterOutline(const SourceFont &source, QChar character)
     const QRectF box = outline.boundingRect();
     constexpr double widest = 80;
     if (box.width() > widest)
-        outline = QTransform::fromTranslate(box.left(), 0).scale(widest / box.width(), 1).translate(-box.left(), 0).map(outline);
+        outline = QTransform::fromTranslate(box.left(), 0)
+                      .scale(widest / box.width(), 1)
+                      .translate(-box.left(), 0)
+                      .map(outline);
     return outline;
 }
 
@@ -164,7 +169,8 @@ QByteArray fontBytes(const FontOutput &font)
 {
     QByteArray out;
     out += QByteArray("Velisk stroke font ") + font.fileName + ", " + font.description + "\r\n";
-    out += "Drawn from Marck Script 1.002, Copyright (c) 2011 Denis Masharov, Marck Fogel; SIL Open Font License 1.1 (OFL.txt)\r\n";
+    out += "Drawn from Marck Script 1.002, Copyright (c) 2011 Denis Masharov, Marck Fogel; SIL "
+           "Open Font License 1.1 (OFL.txt)\r\n";
     for (const Record &record : font.records) {
         out += '`';
         out += char(record.code);
@@ -186,7 +192,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: fontgen <font.ttf> <hints.txt> <output dir> [--sheets <dir>] [--preview <dir>]\n");
+        std::fprintf(stderr, "usage: fontgen <font.ttf> <hints.txt> <output dir> [--sheets <dir>] "
+                             "[--preview <dir>]\n");
         return 2;
     }
     const auto option = [&](const QString &name) -> QString {
@@ -212,28 +219,33 @@ int main(int argc, char **argv)
             const QPainterPath outline = letterOutline(source, character);
             const Skeleton skeleton(outline, resolution);
             auto hint = hints.find(QString(character));
-            Body body = traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
+            Body body =
+                traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
             const int entryStart = 2 - kerning(code);
             if (!previewDir.isEmpty())
                 previews.append({QString(character), outline, skeleton});
             place(body, entryStart);
             const int exitX = exitEnd(body);
             const int plainWidth = body.bounds().right() + 3;
-            fonts[0].records.append({code, plainWidth, composeForm(body, std::nullopt, std::nullopt, joinRules)});
-            fonts[1].records.append({code, exitX, composeForm(body, std::nullopt, exitX, joinRules)});
-            fonts[2].records.append({code, plainWidth, composeForm(body, entryStart, std::nullopt, joinRules)});
+            fonts[0].records.append(
+                {code, plainWidth, composeForm(body, std::nullopt, std::nullopt, joinRules)});
+            fonts[1].records.append(
+                {code, exitX, composeForm(body, std::nullopt, exitX, joinRules)});
+            fonts[2].records.append(
+                {code, plainWidth, composeForm(body, entryStart, std::nullopt, joinRules)});
             fonts[3].records.append({code, exitX, composeForm(body, entryStart, exitX, joinRules)});
         }
         for (quint8 code : punctuationCodes()) {
             const QChar character = cp1251::toUnicode(code);
             const Skeleton skeleton(source.outline(character), resolution);
             auto hint = hints.find(QString(character));
-            Body body = traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
+            Body body =
+                traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
             if (!previewDir.isEmpty())
                 previews.append({QString(character), source.outline(character), skeleton});
             body.shift(1 - body.bounds().left());
-            fonts[4].records.append(
-                {code, body.bounds().right() + 3, composeForm(body, std::nullopt, std::nullopt, joinRules)});
+            fonts[4].records.append({code, body.bounds().right() + 3,
+                                     composeForm(body, std::nullopt, std::nullopt, joinRules)});
         }
 
         QDir().mkpath(args[3]);

@@ -46,15 +46,18 @@ void drawCell(QPainter &painter, QRect cell, const Record &record, int scale, QP
     painter.setPen(QColor(200, 200, 200));
     painter.drawRect(cell.adjusted(0, 0, -1, -1));
     const auto at = [&](double x, double y) {
-        return QPointF(cell.left() + (x - origin.x()) * scale, cell.top() + (y - origin.y()) * scale);
+        return QPointF(cell.left() + (x - origin.x()) * scale,
+                       cell.top() + (y - origin.y()) * scale);
     };
     painter.setPen(QPen(QColor(120, 160, 160), 1));
     painter.drawLine(at(origin.x(), 75.5), at(origin.x() + cell.width() / double(scale), 75.5));
     painter.setPen(QPen(QColor(230, 190, 120), 1, Qt::DashLine));
-    painter.drawLine(at(origin.x(), joinY + 0.5), at(origin.x() + cell.width() / double(scale), joinY + 0.5));
+    painter.drawLine(at(origin.x(), joinY + 0.5),
+                     at(origin.x() + cell.width() / double(scale), joinY + 0.5));
     painter.setPen(QPen(QColor(190, 190, 230), 1, Qt::DotLine));
     painter.drawLine(at(0, origin.y()), at(0, origin.y() + cell.height() / double(scale)));
-    painter.drawLine(at(record.width, origin.y()), at(record.width, origin.y() + cell.height() / double(scale)));
+    painter.drawLine(at(record.width, origin.y()),
+                     at(record.width, origin.y() + cell.height() / double(scale)));
     for (std::size_t i = 0; i < record.dots.size(); ++i) {
         const QPointF p = at(record.dots[i].x(), record.dots[i].y());
         painter.fillRect(QRectF(p, QSizeF(scale, scale)), penOrderColour(i, record.dots.size()));
@@ -86,7 +89,9 @@ void contactSheet(const FontOutput &font, const QList<quint8> &codes, const QStr
         const Record *record = findRecord(font, codes[i]);
         if (!record)
             continue;
-        const QRect cell(QPoint(int(i % columns) * cellSize.width(), int(i / columns) * cellSize.height()), cellSize);
+        const QRect cell(
+            QPoint(int(i % columns) * cellSize.width(), int(i / columns) * cellSize.height()),
+            cellSize);
         drawCell(painter, cell, *record, scale, origin);
     }
     painter.end();
@@ -144,7 +149,8 @@ QImage composeWord(const std::array<FontOutput, 5> &fonts, const QByteArray &wor
 
 void wordsPage(const std::array<FontOutput, 5> &fonts, const QString &path)
 {
-    const char *words[] = {"мама", "Москва", "я", "ты", "щётка", "съезд", "объявление", "Здравствуйте", "я, ты"};
+    const char *words[] = {"мама",       "Москва",       "я",    "ты", "щётка", "съезд",
+                           "объявление", "Здравствуйте", "я, ты"};
     constexpr int scale = 2, top = 15, height = 112;
     QImage page(596 * scale, int(std::size(words)) * height * scale, QImage::Format_RGB32);
     QPainter painter(&page);
@@ -164,8 +170,9 @@ void wordsPage(const std::array<FontOutput, 5> &fonts, const QString &path)
 void alphabet(const FontOutput &isolated, const QString &path)
 {
     constexpr int scale = 2, columns = 6, gap = 6;
-    const QList<quint8> capitals = {192, 193, 194, 195, 196, 197, 168, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
-                                    208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223};
+    const QList<quint8> capitals = {192, 193, 194, 195, 196, 197, 168, 198, 199, 200, 201,
+                                    202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
+                                    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223};
     const int rows = int((capitals.size() + columns - 1) / columns);
     const QSize cell(173 * scale + gap, 143 * scale + gap);
     QImage page(columns * cell.width() + gap, rows * cell.height() + gap, QImage::Format_RGB32);
@@ -183,7 +190,8 @@ void alphabet(const FontOutput &isolated, const QString &path)
                 for (QPoint p : record->dots)
                     if (board.rect().contains(p.x() + offset, p.y() + 25))
                         board.setPixelColor(p.x() + offset, p.y() + 25, Qt::white);
-        painter.drawImage(gap + int(i % columns) * cell.width(), gap + int(i / columns) * cell.height(),
+        painter.drawImage(gap + int(i % columns) * cell.width(),
+                          gap + int(i / columns) * cell.height(),
                           board.scaled(173 * scale, 143 * scale));
     }
     painter.end();

@@ -125,8 +125,8 @@ void Skeleton::thin()
             if (!on(x, y))
                 continue;
             const bool n = on(x, y - 1), e = on(x + 1, y), s = on(x, y + 1), w = on(x - 1, y);
-            const bool corner = (n && e && !on(x - 1, y + 1)) || (e && s && !on(x - 1, y - 1))
-                || (s && w && !on(x + 1, y - 1)) || (w && n && !on(x + 1, y + 1));
+            const bool corner = (n && e && !on(x - 1, y + 1)) || (e && s && !on(x - 1, y - 1)) ||
+                                (s && w && !on(x + 1, y - 1)) || (w && n && !on(x + 1, y + 1));
             if (corner && neighbourCount(x, y) == 2)
                 pixels_[std::size_t(y * width_ + x)] = 0;
         }
@@ -190,7 +190,8 @@ QPoint Skeleton::nearest(QPointF board) const
         for (int x = 0; x < width_; ++x) {
             if (!on(x, y))
                 continue;
-            const double d = (x - target.x()) * (x - target.x()) + (y - target.y()) * (y - target.y());
+            const double d =
+                (x - target.x()) * (x - target.x()) + (y - target.y()) * (y - target.y());
             if (d < best) {
                 best = d;
                 found = QPoint(x, y);
@@ -304,7 +305,8 @@ std::vector<std::vector<QPoint>> Skeleton::walkAll() const
         pieces.push_back({left + 2 * (top / width_), rank(a) <= rank(b) ? a : b});
         ++components;
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.order < b.order; });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece &a, const Piece &b) { return a.order < b.order; });
 
     for (const Piece &piece : pieces) {
         // Depth-first tree with subtree sizes, so that short branches go first.
@@ -340,8 +342,9 @@ std::vector<std::vector<QPoint>> Skeleton::walkAll() const
         std::function<void(int)> visit = [&](int j) {
             walk.emplace_back(j % width_, j / width_);
             auto &kids = children[std::size_t(j)];
-            std::stable_sort(kids.begin(), kids.end(),
-                             [&](int a, int b) { return size[std::size_t(a)] < size[std::size_t(b)]; });
+            std::stable_sort(kids.begin(), kids.end(), [&](int a, int b) {
+                return size[std::size_t(a)] < size[std::size_t(b)];
+            });
             for (int c : kids) {
                 visit(c);
                 walk.emplace_back(j % width_, j / width_);

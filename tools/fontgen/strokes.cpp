@@ -75,15 +75,17 @@ std::vector<QPoint> straightLine(QPoint from, QPoint to)
     const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
     std::vector<QPoint> line;
     for (int s = 0; s <= steps; ++s)
-        line.emplace_back(from.x() + int(std::lround(double(to.x() - from.x()) * s / std::max(steps, 1))),
-                          from.y() + int(std::lround(double(to.y() - from.y()) * s / std::max(steps, 1))));
+        line.emplace_back(
+            from.x() + int(std::lround(double(to.x() - from.x()) * s / std::max(steps, 1))),
+            from.y() + int(std::lround(double(to.y() - from.y()) * s / std::max(steps, 1))));
     return line;
 }
 
 std::vector<QPointF> cubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3)
 {
-    const double length = std::hypot(p3.x() - p0.x(), p3.y() - p0.y()) + std::hypot(p1.x() - p0.x(), p1.y() - p0.y())
-        + std::hypot(p2.x() - p3.x(), p2.y() - p3.y());
+    const double length = std::hypot(p3.x() - p0.x(), p3.y() - p0.y()) +
+                          std::hypot(p1.x() - p0.x(), p1.y() - p0.y()) +
+                          std::hypot(p2.x() - p3.x(), p2.y() - p3.y());
     const int samples = std::max(8, int(std::ceil(length * 8)));
     std::vector<QPointF> out;
     out.reserve(std::size_t(samples) + 1);
@@ -103,7 +105,9 @@ std::vector<QPoint> joinCurve(QPoint from, QPointF fromDirection, QPoint to, QPo
     // A stroke that ends heading away from the join turns back in a short
     // hook rather than a wide loop.
     const QPointF chord = QPointF(to - from) / std::max(distance, 1.0);
-    const auto along = [&](QPointF d) { return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.3 : 1.0; };
+    const auto along = [&](QPointF d) {
+        return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.3 : 1.0;
+    };
     return rasterize(cubic(from, QPointF(from) + fromDirection * handle * along(fromDirection),
                            QPointF(to) - toDirection * handle * along(toDirection), to));
 }
@@ -144,16 +148,24 @@ QMap<QString, LetterHint> readHints(const QString &path)
             for (const QString &token : stroke.split(' ', Qt::SkipEmptyParts)) {
                 const auto match = point.match(token);
                 if (!match.hasMatch())
-                    throw GenerationError(QString("hint line %1: '%2' is not x,y").arg(lineNumber).arg(token).toStdString());
-                waypoints.push_back({QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
-                                     !match.captured(1).isEmpty()});
+                    throw GenerationError(QString("hint line %1: '%2' is not x,y")
+                                              .arg(lineNumber)
+                                              .arg(token)
+                                              .toStdString());
+                waypoints.push_back(
+                    {QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
+                     !match.captured(1).isEmpty()});
             }
             if (waypoints.empty())
-                throw GenerationError(QString("hint line %1: empty stroke").arg(lineNumber).toStdString());
+                throw GenerationError(
+                    QString("hint line %1: empty stroke").arg(lineNumber).toStdString());
             hint.strokes.push_back(std::move(waypoints));
         }
         if (hints.contains(letter))
-            throw GenerationError(QString("hint line %1: second hint for %2").arg(lineNumber).arg(letter).toStdString());
+            throw GenerationError(QString("hint line %1: second hint for %2")
+                                      .arg(lineNumber)
+                                      .arg(letter)
+                                      .toStdString());
         hints.insert(letter, hint);
     }
     return hints;
@@ -238,14 +250,16 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
         // A stroke may start or end off the centre line on a straight move
         // (a lead-in); every other waypoint is taken to the line's nearest pixel.
         const auto pixelOf = [&](std::size_t k) {
-            const bool offLine = (k == 0 && waypoints[1].straight) || (k + 1 == waypoints.size() && waypoints[k].straight);
+            const bool offLine = (k == 0 && waypoints[1].straight) ||
+                                 (k + 1 == waypoints.size() && waypoints[k].straight);
             return offLine ? skeleton.toPixel(waypoints[k].at) : skeleton.nearest(waypoints[k].at);
         };
         std::vector<QPoint> pixels;
         QPoint from = pixelOf(0);
         for (std::size_t k = 1; k < waypoints.size(); ++k) {
             const QPoint to = pixelOf(k);
-            std::vector<QPoint> leg = waypoints[k].straight ? straightLine(from, to) : skeleton.route(from, to);
+            std::vector<QPoint> leg =
+                waypoints[k].straight ? straightLine(from, to) : skeleton.route(from, to);
             if (leg.empty())
                 throw GenerationError(QString("%1: waypoints %2,%3 and %4,%5 are not on one line")
                                           .arg(name)
@@ -263,22 +277,22 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
     return body;
 }
 
-std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX, std::optional<int> exitX,
-                                const JoinRules &rules)
+std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
+                                std::optional<int> exitX, const JoinRules &rules)
 {
     std::vector<QPoint> dots;
     for (int s = 0; s < int(body.strokes.size()); ++s) {
         const Stroke &stroke = body.strokes[std::size_t(s)];
         std::vector<QPoint> line;
         if (s == 0 && entryX) {
-            line = thinCorners(joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, stroke.dots.front(),
-                                         stroke.startDirection));
+            line = thinCorners(joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection,
+                                         stroke.dots.front(), stroke.startDirection));
             line.pop_back();
         }
         line.insert(line.end(), stroke.dots.begin(), stroke.dots.end());
         if (s == body.exitStroke && exitX) {
-            const auto exit = joinCurve(stroke.dots.back(), stroke.endDirection, QPoint(*exitX, rules.joinY),
-                                        rules.joinDirection);
+            const auto exit = joinCurve(stroke.dots.back(), stroke.endDirection,
+                                        QPoint(*exitX, rules.joinY), rules.joinDirection);
             const auto thin = thinCorners(exit);
             line.insert(line.end(), thin.begin() + 1, thin.end());
         }

@@ -65,13 +65,13 @@ std::vector<QPoint> thinCorners(const std::vector<QPoint> &dots);
 
 struct JoinRules
 {
-    int joinY;            // common height of every join
+    int joinY;             // common height of every join
     QPointF joinDirection; // the pen's direction through the join point
 };
 
 // A letter's dots in one form: `entryX` is where the entry stroke starts (no
 // entry when unset), `exitX` where the exit ends (no exit when unset).
-std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX, std::optional<int> exitX,
-                                const JoinRules &rules);
+std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
+                                std::optional<int> exitX, const JoinRules &rules);
 
 bool neighbours(QPoint a, QPoint b);
