@@ -1,9 +1,13 @@
 #!/bin/sh
 # Rewrites data/sounds: the 66 voices (woman "<code>.wav", man "<code>_.wav")
-# and the default chime. Woman: espeak-ng's Russian voice with its female3
-# variant; man: festival with the Russian voice msu_ru_nsh_clunits (festvox-ru).
-# Every file is trimmed of silence, slowed when very short, peak-normalised to -1 dBFS and stored as
-# mono 16-bit 22050 Hz.
+# and the default chime, from the names in names.tsv. Woman: espeak-ng's
+# Russian voice with its female3 variant, slow (95 words a minute) and raised
+# in pitch (about 205 Hz instead of 175) so that she stands apart from the
+# man; man: festival with the Russian voice msu_ru_nsh_clunits (festvox-ru),
+# made from recordings of a real speaker. The same sources give the same
+# files, byte for byte (sox -R fixes the dither's seed).
+# Every file is trimmed of silence, slowed when very short, peak-normalised
+# to -1 dBFS and stored as mono 16-bit 22050 Hz.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,18 +22,18 @@ mkdir -p "$out"
 # Leading and trailing silence goes (below 0.5 % for 20 ms); a few
 # milliseconds of fade keep the cut edges from clicking.
 finish() {
-    sox "$1" -r 22050 -c 1 "$work/trimmed.wav" \
+    sox -R "$1" -r 22050 -c 1 "$work/trimmed.wav" \
         silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse
     # A letter said alone, as a teacher says it, lasts a good third of a
     # second: shorter takes are slowed down (pitch kept) to that length.
     tempo=$(soxi -D "$work/trimmed.wav" | awk '{ f = $1 / 0.35; if (f > 1) f = 1; if (f < 0.5) f = 0.5; print f }')
-    sox "$work/trimmed.wav" -b 16 -e signed-integer "$2" tempo -s "$tempo" \
+    sox -R "$work/trimmed.wav" -b 16 -e signed-integer "$2" tempo -s "$tempo" \
         fade t 0.005 -0 0.01 pad 0.03 0.07 norm -1
 }
 
 tab=$(printf '\t')
 grep -v '^#' "$here/names.tsv" | while IFS="$tab" read -r code letter female male; do
-    espeak-ng -v ru+f3 -s 95 -w "$work/f.wav" "$female"
+    espeak-ng -v ru+f3 -s 95 -p 65 -w "$work/f.wav" "$female"
     finish "$work/f.wav" "$out/$code.wav"
     printf '%s\n' "$male" > "$work/m.txt"
     text2wave -eval '(voice_msu_ru_nsh_clunits)' "$work/m.txt" -o "$work/m.wav"
@@ -38,7 +42,7 @@ grep -v '^#' "$here/names.tsv" | while IFS="$tab" read -r code letter female mal
 done
 
 # The chime: two bell-like notes, a falling major third (E6 then C6).
-sox -n -r 22050 -c 1 -b 16 "$work/e.wav" synth 0.45 sine 1318.5 sine 2637 remix 1,2v0.3 fade l 0.004 0.45 0.43
-sox -n -r 22050 -c 1 -b 16 "$work/c.wav" synth 0.6 sine 1046.5 sine 2093 remix 1,2v0.3 fade l 0.004 0.6 0.58
-sox "$work/e.wav" "$work/c.wav" -r 22050 -c 1 -b 16 -e signed-integer "$out/carillon.wav" norm -3
+sox -R -n -r 22050 -c 1 -b 16 "$work/e.wav" synth 0.45 sine 1318.5 sine 2637 remix 1,2v0.3 fade l 0.004 0.45 0.43
+sox -R -n -r 22050 -c 1 -b 16 "$work/c.wav" synth 0.6 sine 1046.5 sine 2093 remix 1,2v0.3 fade l 0.004 0.6 0.58
+sox -R "$work/e.wav" "$work/c.wav" -r 22050 -c 1 -b 16 -e signed-integer "$out/carillon.wav" norm -3
 echo "carillon: $(soxi -D "$out/carillon.wav") s"
