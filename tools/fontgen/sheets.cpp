@@ -147,15 +147,14 @@ QImage composeWord(const std::array<FontOutput, 5> &fonts, const QByteArray &wor
     return board;
 }
 
-void wordsPage(const std::array<FontOutput, 5> &fonts, const QString &path)
+void wordsPage(const std::array<FontOutput, 5> &fonts, const QStringList &words,
+               const QString &path)
 {
-    const char *words[] = {"мама",       "Москва",       "я",    "ты", "щётка", "съезд",
-                           "объявление", "Здравствуйте", "я, ты"};
-    constexpr int scale = 2, top = 15, height = 112;
-    QImage page(596 * scale, int(std::size(words)) * height * scale, QImage::Format_RGB32);
+    constexpr int scale = 2, top = 0, height = 127;
+    QImage page(596 * scale, int(words.size()) * height * scale, QImage::Format_RGB32);
     QPainter painter(&page);
-    for (std::size_t i = 0; i < std::size(words); ++i) {
-        const QImage board = composeWord(fonts, *cp1251::fromUnicode(QString::fromUtf8(words[i])));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QImage board = composeWord(fonts, *cp1251::fromUnicode(words[i]));
         const QImage strip = board.copy(0, top, 596, height).scaled(596 * scale, height * scale);
         painter.drawImage(0, int(i) * height * scale, strip);
         painter.setPen(QColor(60, 90, 60));
@@ -217,7 +216,16 @@ void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &director
             contactSheet(font, smalls, stem + "-small.png");
         }
     }
-    wordsPage(fonts, QDir(directory).filePath("words.png"));
+    wordsPage(
+        fonts,
+        {"мама", "Москва", "я", "ты", "щётка", "съезд", "объявление", "Здравствуйте", "я, ты"},
+        QDir(directory).filePath("words.png"));
+    // Every capital joined to a small letter, as names begin.
+    wordsPage(fonts,
+              {"Аня Борис Вера", "Галя Дима Ева", "Ёлка Женя Зоя", "Игорь Йошкар Катя",
+               "Лена Маша Нина", "Оля Петя Рома", "Саша Таня Уля", "Фёдор Хабаровск",
+               "Царь Чита Шура", "Щукин Эра Юля", "Яна Ъъ Ыы Ьь"},
+              QDir(directory).filePath("capitals.png"));
     alphabet(fonts[0], QDir(directory).filePath("../alphabet.png"));
 }
 
