@@ -4,6 +4,7 @@
 #include "fonts/tracer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextDocument>
@@ -130,13 +131,17 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
     const auto capital = quint8(note.code);
     const auto small = quint8(note.code == 168 ? 184 : note.code + 32);
 
-    // In print: the capital and its small letter.
+    // In print: the capital and its small letter, smaller when they are wide (Ж, Щ, Ю).
+    const QString pair = QString(cp1251::toUnicode(capital)) + cp1251::toUnicode(small);
+    const QRect printBox(6, 2, 64, 38);
     QFont print(printFamily);
-    print.setPixelSize(30);
+    for (int size = 30; size > 12; --size) {
+        print.setPixelSize(size);
+        if (QFontMetrics(print).horizontalAdvance(pair) <= printBox.width())
+            break;
+    }
     painter.setFont(print);
     painter.setPen(text);
-    const QString pair = QString(cp1251::toUnicode(capital)) + cp1251::toUnicode(small);
-    const QRect printBox(6, 2, 62, 38);
     painter.drawText(printBox, Qt::AlignLeft | Qt::AlignVCenter, pair);
 
     // In cursive, traced as the board traces them, scaled into a box.
@@ -144,7 +149,7 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
     const QRectF capitalBounds = cursivePath.boundingRect();
     cursivePath.addPath(strokes(letterDots(cursive, small, int(capitalBounds.right()) + 6)));
     const QRectF bounds = cursivePath.boundingRect();
-    const QRectF cursiveBox(72, 3, 84, 36);
+    const QRectF cursiveBox(80, 3, 74, 36);
     const double scale =
         std::min(cursiveBox.width() / bounds.width(), cursiveBox.height() / bounds.height());
     painter.save();
@@ -163,7 +168,7 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
         QStringLiteral("<p><span style=\"color:%1; font-size:14px\"><b>%2</b></span>"
                        "<br>(%3)</p>")
             .arg(russian.name(), escaped(note.name), escaped(note.nameRead));
-    drawText(painter, name, textFamily, QRect(162, 4, 142, 36));
+    drawText(painter, name, textFamily, QRect(164, 4, 140, 36));
 
     painter.setPen(QPen(frame, 1));
     painter.drawLine(6, 42, width - 7, 42);
