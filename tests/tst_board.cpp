@@ -312,8 +312,6 @@ private slots:
 
     void pictures()
     {
-        if (!QFile::exists(":/art/fermer.png"))
-            QSKIP("the pictures are not built into this program");
         QFETCH(QString, name);
         auto *image = control<TImage>(name.toLatin1().constData());
         QVERIFY(!image->picture().isNull());

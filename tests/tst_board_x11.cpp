@@ -161,8 +161,8 @@ private slots:
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server");
         for (const QString &name : fontNames) {
-            if (!QFile::exists(QStringLiteral(VELISK_BIN_DIR "/") + name))
-                QSKIP("the stroke fonts are not built beside the program");
+            QVERIFY2(QFile::exists(QStringLiteral(VELISK_BIN_DIR "/") + name),
+                     "the stroke fonts must stand beside the program");
         }
         velisk_ = std::make_unique<Velisk>();
         QVERIFY(velisk_->install());

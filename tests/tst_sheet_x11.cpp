@@ -131,8 +131,8 @@ void TestSheetX11::typedWordIsWrittenJoinedUp()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server");
     for (const QString &name : fontNames) {
-        if (!QFile::exists(QStringLiteral(VELISK_BIN_DIR "/") + name))
-            QSKIP("the stroke fonts are not built beside the program");
+        QVERIFY2(QFile::exists(QStringLiteral(VELISK_BIN_DIR "/") + name),
+                 "the stroke fonts must stand beside the program");
     }
     QTemporaryDir installed, runtime, elsewhere;
     QVERIFY(QFile::copy(QStringLiteral(VELISK_BIN_DIR "/velisk"), installed.filePath("velisk")));
