@@ -33,7 +33,8 @@ void checkComplete(const QByteArray &data)
         throw InvalidBitmapError();
     const quint32 pixelsAt = u32(data, 10);
     const quint32 infoSize = u32(data, fileHeaderSize);
-    if (infoSize < 12 || data.size() < fileHeaderSize + qint64(infoSize) ||
+    // Only the old 12-byte header and the 40-byte one and its extensions exist.
+    if ((infoSize != 12 && infoSize < 40) || data.size() < fileHeaderSize + qint64(infoSize) ||
         pixelsAt > quint32(data.size()))
         throw InvalidBitmapError();
 

@@ -114,6 +114,8 @@ void TestNotePicture::refusesWhatIsNoBitmap_data()
         buffer.open(QIODevice::WriteOnly);
         pattern(20, 10, QImage::Format_RGB32).save(&buffer, "PNG");
     }
+    QByteArray oddHeader = good;
+    qToLittleEndian<quint32>(16, oddHeader.data() + 14);
     QByteArray badSignature = good;
     badSignature[1] = 'N';
 
@@ -124,6 +126,7 @@ void TestNotePicture::refusesWhatIsNoBitmap_data()
     QTest::newRow("cut in the file header") << good.left(10);
     QTest::newRow("cut in the info header") << good.left(30);
     QTest::newRow("cut before the pixels") << good.left(54);
+    QTest::newRow("no known header size") << oddHeader.left(32);
     QTest::newRow("last row cut short") << good.left(good.size() - 5);
     QTest::newRow("half the rows") << good.left(54 + (good.size() - 54) / 2);
 }
