@@ -99,11 +99,12 @@ void TestVoiceData::checkWave(const QString &path, double shortest, double longe
         peak = std::max(peak, std::abs(int(sample)));
     }
     const double rms = std::sqrt(sum / double(wave->samples.size())) / 32768.0;
-    // Normalised (voices to -1 dBFS, the chime to -3): neither faint nor clipped flat.
-    QVERIFY2(peak > 22000 && peak < 32767,
+    // Every sound about as loud as the others (-16 to -18 dBFS on average),
+    // none clipped.
+    QVERIFY2(peak > 8000 && peak < 32767,
              qPrintable(QStringLiteral("%1 peaks at %2").arg(path).arg(peak)));
-    QVERIFY2(rms > 0.05,
-             qPrintable(QStringLiteral("%1 is almost silent (RMS %2)").arg(path).arg(rms)));
+    QVERIFY2(rms > 0.1 && rms < 0.2,
+             qPrintable(QStringLiteral("%1 has a mean level of %2").arg(path).arg(rms)));
 }
 
 void TestVoiceData::voices_data()

@@ -7,7 +7,8 @@
 # made from recordings of a real speaker. The same sources give the same
 # files, byte for byte (sox -R fixes the dither's seed).
 # Every file is trimmed of silence, slowed when very short, peak-normalised
-# to -1 dBFS and stored as mono 16-bit 22050 Hz.
+# to -1 dBFS, brought down to a mean level of -16 dBFS where it is louder,
+# and stored as mono 16-bit 22050 Hz.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,8 +28,13 @@ finish() {
     # A letter said alone, as a teacher says it, lasts a good third of a
     # second: shorter takes are slowed down (pitch kept) to that length.
     tempo=$(soxi -D "$work/trimmed.wav" | awk '{ f = $1 / 0.35; if (f > 1) f = 1; if (f < 0.5) f = 0.5; print f }')
-    sox -R "$work/trimmed.wav" -b 16 -e signed-integer "$2" tempo -s "$tempo" \
+    sox -R "$work/trimmed.wav" "$work/loud.wav" tempo -s "$tempo" \
         fade t 0.005 -0 0.01 pad 0.03 0.07 norm -1
+    # Peaks alone leave some letters much louder than others: the loudest are
+    # brought down to the same mean level.
+    rms=$(sox "$work/loud.wav" -n stats 2>&1 | awk '/RMS lev dB/ { print $4 }')
+    gain=$(echo "$rms" | awk '{ g = -16 - $1; if (g > 0) g = 0; print g }')
+    sox -R "$work/loud.wav" -b 16 -e signed-integer "$2" gain "$gain"
 }
 
 tab=$(printf '\t')
