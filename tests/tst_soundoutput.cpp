@@ -44,6 +44,15 @@ private:
     QString socket_;
 };
 
+namespace {
+
+QStringList words(const QString &line)
+{
+    return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
 QString TestSoundOutput::run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -65,18 +74,15 @@ void TestSoundOutput::initTestCase()
     program_ = dir_.filePath(QStringLiteral("programme")) + QLatin1Char('/');
     QVERIFY(QDir().mkpath(program_));
     // Steady tones tell apart how long each request sounded.
-    run(QStringLiteral("sox"),
-        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
-         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
-         program_ + QStringLiteral("192.wav"), QStringLiteral("synth"), QStringLiteral("2.0"),
-         QStringLiteral("sine"), QStringLiteral("440"), QStringLiteral("vol"),
-         QStringLiteral("0.5")});
-    run(QStringLiteral("sox"),
-        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
-         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
-         program_ + QStringLiteral("193.wav"), QStringLiteral("synth"), QStringLiteral("0.6"),
-         QStringLiteral("sine"), QStringLiteral("880"), QStringLiteral("vol"),
-         QStringLiteral("0.5")});
+    const auto tone = [&](const char *name, const char *seconds, const char *hertz) {
+        run(QStringLiteral("sox"),
+            words(QStringLiteral("-n -r 22050 -c 1 -b 16"))
+                << program_ + QLatin1String(name)
+                << words(QStringLiteral("synth %1 sine %2 vol 0.5")
+                             .arg(QLatin1String(seconds), QLatin1String(hertz))));
+    };
+    tone("192.wav", "2.0", "440");
+    tone("193.wav", "0.6", "880");
     QVERIFY(QFileInfo(program_ + QStringLiteral("193.wav")).size() > 20000);
     QFile notSound(program_ + QStringLiteral("195.wav"));
     QVERIFY(notSound.open(QIODevice::WriteOnly) && notSound.write("RIFF, mais pas un son") > 0);
@@ -93,16 +99,15 @@ void TestSoundOutput::initTestCase()
     environment.remove(QStringLiteral("DISPLAY"));
     server_.setProcessEnvironment(environment);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // No rewinds: a stream cut short must not take back what the monitor heard.
     server_.start(
         QStringLiteral("pulseaudio"),
-        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-         QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-level=error"),
-         QStringLiteral(
-             "-L"), // No rewinds: a stream cut short must not take back what the monitor heard.
-         QStringLiteral("module-null-sink sink_name=velisk rate=22050 channels=1 norewinds=1"),
-         QStringLiteral("-L"),
-         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_});
+        words(QStringLiteral("-n --daemonize=no --exit-idle-time=-1 --use-pid-file=no "
+                             "--disable-shm=yes --log-level=error"))
+            << QStringLiteral("-L")
+            << QStringLiteral("module-null-sink sink_name=velisk rate=22050 channels=1 norewinds=1")
+            << QStringLiteral("-L")
+            << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_);
     QVERIFY2(server_.waitForStarted(5000), "pulseaudio did not start");
     QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(socket_); }, 10000),
              "pulseaudio opened no socket");
@@ -132,9 +137,8 @@ TestSoundOutput::Measure TestSoundOutput::record(const std::function<void()> &du
     QProcess recorder;
     recorder.setStandardOutputFile(raw);
     recorder.start(QStringLiteral("parec"),
-                   {QStringLiteral("--device=velisk.monitor"), QStringLiteral("--raw"),
-                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
-                    QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=20")});
+                   words(QStringLiteral("--device=velisk.monitor --raw --format=s16le "
+                                        "--rate=22050 --channels=1 --latency-msec=20")));
     if (!recorder.waitForStarted(5000))
         qFatal("parec did not start");
     // The recording must be under way before the sound starts.
@@ -148,21 +152,15 @@ TestSoundOutput::Measure TestSoundOutput::record(const std::function<void()> &du
     if (!recorder.waitForFinished(5000))
         recorder.kill();
 
-    return audible({QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
-                    QStringLiteral("22050"), QStringLiteral("-e"), QStringLiteral("signed"),
-                    QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-c"),
-                    QStringLiteral("1"), raw});
+    return audible(words(QStringLiteral("-t raw -r 22050 -e signed -b 16 -c 1")) << raw);
 }
 
 TestSoundOutput::Measure TestSoundOutput::audible(const QStringList &input)
 {
-    const QString report =
-        run(QStringLiteral("sox"),
-            input + QStringList{QStringLiteral("-n"), QStringLiteral("silence"),
-                                QStringLiteral("1"), QStringLiteral("0.005"), QStringLiteral("1%"),
-                                QStringLiteral("reverse"), QStringLiteral("silence"),
-                                QStringLiteral("1"), QStringLiteral("0.005"), QStringLiteral("1%"),
-                                QStringLiteral("reverse"), QStringLiteral("stat")});
+    const QString report = run(
+        QStringLiteral("sox"),
+        input +
+            words(QStringLiteral("-n silence 1 0.005 1% reverse silence 1 0.005 1% reverse stat")));
     auto field = [&](const QString &name) {
         const QRegularExpression line(QRegularExpression::escape(name) +
                                       QStringLiteral(":\\s+([-0-9.e]+)"));
