@@ -172,15 +172,15 @@ void TFicheMot::createKeyboard()
     Image1->setPicture(artwork::keyboardBackground().copy(0, 0, 394, 127));
     Image1->setInert(true);
 
-    for (const KeySpec &spec : keyboardKeys) {
+    for (const KeyDefinition &definition : keyboardKeys) {
         auto *key = new TSpeedButton(Panel5);
-        key->setObjectName(QLatin1String(spec.name));
-        key->setGeometry(spec.left, spec.top, spec.width, spec.height);
-        key->Tag = spec.tag;
-        key->setText(cp1251::toUnicode(QByteArray(spec.caption)));
-        key->setFont(spec.tag == 32 ? font() : arial(16));
-        key->setGlyph(glyphOf(spec.glyph));
-        switch (spec.action) {
+        key->setObjectName(QLatin1String(definition.name));
+        key->setGeometry(definition.left, definition.top, definition.width, definition.height);
+        key->Tag = definition.tag;
+        key->setText(cp1251::toUnicode(QByteArray(definition.caption)));
+        key->setFont(definition.tag == 32 ? font() : arial(16));
+        key->setGlyph(glyphOf(definition.glyph));
+        switch (definition.action) {
         case KeyAction::Type:
             connect(key, &QAbstractButton::clicked, this, [this, key] { Bouton14Click(key); });
             break;

@@ -1,7 +1,7 @@
 #include "sheet/keys.h"
 
 // Letter captions are the Windows-1251 bytes of the small letters the keys type.
-const std::array<KeySpec, 55> keyboardKeys = {{
+const std::array<KeyDefinition, 55> keyboardKeys = {{
     {"Bouton1", 13, 17, 25, 20, 192, "\xB8", KeyGlyph::None, KeyAction::Type}, // ё
     {"Bouton2", 38, 17, 25, 20, 49, "1", KeyGlyph::None, KeyAction::Disabled},
     {"Bouton3", 63, 17, 25, 20, 50, "2", KeyGlyph::None, KeyAction::Disabled},

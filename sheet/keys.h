@@ -21,7 +21,7 @@ enum class KeyGlyph
     Shift
 };
 
-struct KeySpec
+struct KeyDefinition
 {
     const char *name;
     int left; // relative to the keyboard panel
@@ -34,4 +34,4 @@ struct KeySpec
     KeyAction action;
 };
 
-extern const std::array<KeySpec, 55> keyboardKeys;
+extern const std::array<KeyDefinition, 55> keyboardKeys;

@@ -103,7 +103,7 @@ void TestKeyboard::layoutTables()
 void TestKeyboard::everyTypingKeyTypesItsCaption()
 {
     int letters = 0;
-    for (const KeySpec &key : keyboardKeys) {
+    for (const KeyDefinition &key : keyboardKeys) {
         if (key.action != KeyAction::Type || key.tag == 8 || key.tag == 32)
             continue;
         ++letters;
@@ -209,11 +209,11 @@ void TestKeyboard::disabledKeysAreInert()
     sheet.show();
     sheet.setText("мама");
     int disabled = 0;
-    for (const KeySpec &spec : keyboardKeys) {
-        if (spec.action != KeyAction::Disabled && spec.action != KeyAction::Inert)
+    for (const KeyDefinition &definition : keyboardKeys) {
+        if (definition.action != KeyAction::Disabled && definition.action != KeyAction::Inert)
             continue;
-        auto &key = sheet.control<TSpeedButton>(spec.name);
-        QCOMPARE(key.isEnabled(), spec.action == KeyAction::Inert);
+        auto &key = sheet.control<TSpeedButton>(definition.name);
+        QCOMPARE(key.isEnabled(), definition.action == KeyAction::Inert);
         disabled += key.isEnabled() ? 0 : 1;
         QTest::mouseClick(&key, Qt::LeftButton);
     }
