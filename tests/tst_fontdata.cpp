@@ -312,7 +312,7 @@ void TestFontData::geometry()
 
     // Every letter stands on the baseline; only the small letters' descenders
     // go far below it.
-    static const QString descenders = "друфцщ";
+    static const QString descenders = "дзруфцщ";
     static const QString ascenders = "бвЁЙ";
     QVERIFY2(box.bottom() >= 72, qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
     if (descenders.contains(name))

@@ -130,9 +130,9 @@ int exitEnd(const Body &body)
 {
     const QPoint last = body.strokes[std::size_t(body.exitStroke)].dots.back();
     // Rising to the join from below takes a slanted upstroke; a stroke that
-    // ends high drops to the join in a short hook.
+    // ends high comes down to the join in a shallow curve clear of the letter.
     const int rise = last.y() - joinY;
-    const double run = rise > 0 ? rise * 0.75 : -rise * 0.5;
+    const double run = rise > 0 ? rise * 0.75 : -rise * 1.3;
     return std::max(last.x() + std::max(4, int(std::lround(run)) + 1), body.bounds().right() + 2);
 }
 

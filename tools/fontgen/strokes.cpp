@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -96,9 +97,41 @@ std::vector<QPointF> cubic(QPointF p0, QPointF p1, QPointF p2, QPointF p3)
     return out;
 }
 
+// A curve through the given points, tangent-continuous at each: Catmull-Rom
+// inside, the pen's arriving direction at the start and the direction to what
+// follows at the end when they are known.
+std::vector<QPoint> freeCurve(const std::vector<QPointF> &through, std::optional<QPointF> arriving,
+                              std::optional<QPointF> after)
+{
+    const std::size_t n = through.size();
+    const auto distance = [](QPointF a, QPointF b) {
+        return std::hypot(a.x() - b.x(), a.y() - b.y());
+    };
+    std::vector<QPointF> tangents(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF before = i > 0 ? through[i - 1] : through[i];
+        const QPointF next = i + 1 < n ? through[i + 1] : after.value_or(through[i]);
+        tangents[i] = (next - before) / (i > 0 && (i + 1 < n || after) ? 2.0 : 1.0);
+    }
+    if (arriving) {
+        const double length = std::hypot(arriving->x(), arriving->y());
+        if (length > 0)
+            tangents[0] = *arriving / length * distance(through[0], through[1]);
+    }
+    std::vector<QPointF> path;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const QPointF p0 = through[i], p3 = through[i + 1];
+        const auto segment = cubic(p0, p0 + tangents[i] / 3.0, p3 - tangents[i + 1] / 3.0, p3);
+        path.insert(path.end(), path.empty() ? segment.begin() : segment.begin() + 1,
+                    segment.end());
+    }
+    return rasterize(path);
+}
+
 // A smooth curve between a join point and a letter's stroke end, leaving each
 // in the direction given, so the pen's line has no corner at either.
-std::vector<QPoint> joinCurve(QPoint from, QPointF fromDirection, QPoint to, QPointF toDirection)
+std::vector<QPoint> joinCurve(QPoint from, QPointF fromDirection, QPoint to, QPointF toDirection,
+                              double toHandle = 1.0)
 {
     const double distance = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
     const double handle = std::max(2.0, distance * 0.4);
@@ -109,7 +142,7 @@ std::vector<QPoint> joinCurve(QPoint from, QPointF fromDirection, QPoint to, QPo
         return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.3 : 1.0;
     };
     return rasterize(cubic(from, QPointF(from) + fromDirection * handle * along(fromDirection),
-                           QPointF(to) - toDirection * handle * along(toDirection), to));
+                           QPointF(to) - toDirection * handle * along(toDirection) * toHandle, to));
 }
 
 } // namespace
@@ -128,7 +161,7 @@ QMap<QString, LetterHint> readHints(const QString &path)
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     int lineNumber = 0;
-    static const QRegularExpression point(R"(^(~?)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
+    static const QRegularExpression point(R"(^([~^]?)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
     while (!in.atEnd()) {
         ++lineNumber;
         QString line = in.readLine();
@@ -154,7 +187,7 @@ QMap<QString, LetterHint> readHints(const QString &path)
                                               .toStdString());
                 waypoints.push_back(
                     {QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
-                     !match.captured(1).isEmpty()});
+                     match.captured(1) == "~", match.captured(1) == "^"});
             }
             if (waypoints.empty())
                 throw GenerationError(
@@ -248,27 +281,66 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
             continue;
         }
         // A stroke may start or end off the centre line on a straight move
-        // (a lead-in); every other waypoint is taken to the line's nearest pixel.
+        // (a lead-in), and free waypoints lie wherever they are put; every
+        // other waypoint is taken to the line's nearest pixel.
         const auto pixelOf = [&](std::size_t k) {
-            const bool offLine = (k == 0 && waypoints[1].straight) ||
+            const bool offLine = waypoints[k].free || (k == 0 && waypoints[1].straight) ||
+                                 (k == 0 && waypoints[1].free) ||
                                  (k + 1 == waypoints.size() && waypoints[k].straight);
             return offLine ? skeleton.toPixel(waypoints[k].at) : skeleton.nearest(waypoints[k].at);
         };
+        const auto fail = [&](std::size_t k) {
+            return GenerationError(QString("%1: waypoints %2,%3 and %4,%5 are not on one line")
+                                       .arg(name)
+                                       .arg(waypoints[k - 1].at.x())
+                                       .arg(waypoints[k - 1].at.y())
+                                       .arg(waypoints[k].at.x())
+                                       .arg(waypoints[k].at.y())
+                                       .toStdString());
+        };
         std::vector<QPoint> pixels;
+        const auto append = [&](const std::vector<QPoint> &leg) {
+            for (QPoint p : leg)
+                if (pixels.empty() || pixels.back() != p)
+                    pixels.push_back(p);
+        };
         QPoint from = pixelOf(0);
         for (std::size_t k = 1; k < waypoints.size(); ++k) {
+            if (waypoints[k].free) {
+                std::size_t last = k;
+                while (last + 1 < waypoints.size() && waypoints[last + 1].free)
+                    ++last;
+                std::vector<QPointF> through{QPointF(from)};
+                for (std::size_t j = k; j <= last; ++j)
+                    through.emplace_back(pixelOf(j));
+                // The curve leaves in the pen's direction so far and heads
+                // for whatever follows it.
+                std::optional<QPointF> arriving;
+                if (pixels.size() > std::size_t(3 * skeleton.resolution()))
+                    arriving = QPointF(pixels.back() -
+                                       pixels[pixels.size() - 1 - 3 * skeleton.resolution()]);
+                std::optional<QPointF> after;
+                if (last + 1 < waypoints.size())
+                    after = QPointF(pixelOf(last + 1));
+                append(freeCurve(through, arriving, after));
+                from = pixelOf(last);
+                k = last;
+                continue;
+            }
             const QPoint to = pixelOf(k);
-            std::vector<QPoint> leg =
-                waypoints[k].straight ? straightLine(from, to) : skeleton.route(from, to);
+            std::vector<QPoint> leg;
+            if (waypoints[k].straight) {
+                leg = straightLine(from, to);
+            } else {
+                // Back onto the line after a free waypoint.
+                const QPoint onLine = skeleton.nearest(skeleton.toBoard(from));
+                if (onLine != from)
+                    append(straightLine(from, onLine));
+                leg = skeleton.route(onLine, to);
+            }
             if (leg.empty())
-                throw GenerationError(QString("%1: waypoints %2,%3 and %4,%5 are not on one line")
-                                          .arg(name)
-                                          .arg(waypoints[k - 1].at.x())
-                                          .arg(waypoints[k - 1].at.y())
-                                          .arg(waypoints[k].at.x())
-                                          .arg(waypoints[k].at.y())
-                                          .toStdString());
-            pixels.insert(pixels.end(), pixels.empty() ? leg.begin() : leg.begin() + 1, leg.end());
+                throw fail(k);
+            append(leg);
             from = to;
         }
         body.strokes.push_back(strokeFromPixels(skeleton, pixels));
@@ -291,8 +363,20 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
         }
         line.insert(line.end(), stroke.dots.begin(), stroke.dots.end());
         if (s == body.exitStroke && exitX) {
-            const auto exit = joinCurve(stroke.dots.back(), stroke.endDirection,
-                                        QPoint(*exitX, rules.joinY), rules.joinDirection);
+            // A stroke that ends high and heading away from the join (the top
+            // of о, the closed bowl of в) is left the way the school joins it:
+            // from its top to the right, coming down to the join in a shallow
+            // curve; one that ends low turns back along its last dots.
+            const QPoint join(*exitX, rules.joinY);
+            const QPointF chord = QPointF(join - stroke.dots.back());
+            const bool high = stroke.dots.back().y() < rules.joinY - 3;
+            QPointF leaving = stroke.endDirection;
+            if (leaving.x() * chord.x() + leaving.y() * chord.y() < 0)
+                leaving = high ? QPointF(0.995, 0.1) : -leaving;
+            // Coming down, the curve meets the join with a short handle, so it
+            // barely dips under the join height before rising into it.
+            const auto exit = joinCurve(stroke.dots.back(), leaving, join, rules.joinDirection,
+                                        high ? 0.35 : 1.0);
             const auto thin = thinCorners(exit);
             line.insert(line.end(), thin.begin() + 1, thin.end());
         }

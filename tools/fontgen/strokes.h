@@ -22,6 +22,7 @@ struct Waypoint
 {
     QPointF at;
     bool straight = false; // reached by a straight pen move, not along the line
+    bool free = false;     // off the line, reached by a smooth curve through its neighbours
 };
 
 struct LetterHint
@@ -32,8 +33,9 @@ struct LetterHint
 
 // Reads the hint file: "<letter> x,y x,y | x,y ..." a line, '>' before the
 // stroke that carries the exit, '~' before a waypoint reached in a straight
-// line (a lead-in, or a bridge between pieces the source leaves apart), '#' to
-// the end of a line is a comment.
+// line (a lead-in, or a bridge between pieces the source leaves apart), '^'
+// before a waypoint the pen reaches by a smooth curve wherever it lies (a form
+// the source does not have), '#' to the end of a line is a comment.
 QMap<QString, LetterHint> readHints(const QString &path);
 
 // A pen stroke as dots one pixel apart, with the pen's direction at each end.
