@@ -22,8 +22,10 @@ setup-run:
 setup-test:
 	scripts/setup-debian.sh test
 
+# Offscreen by default; QT_QPA_PLATFORM=xcb under an X server adds the window system's cost.
 bench: setup-run build
-	$(BUILD)/bin/bench_tracing
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/bench_tracing
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/bench_composition
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.
 fonts:
