@@ -132,7 +132,7 @@ int exitEnd(const Body &body)
     // Rising to the join from below takes a slanted upstroke; a stroke that
     // ends high comes down to the join in a shallow curve clear of the letter.
     const int rise = last.y() - joinY;
-    const double run = rise > 0 ? rise * 0.75 : -rise * 1.3;
+    const double run = rise > 0 ? rise * 0.75 : std::min(-rise * 1.3, 16.0);
     return std::max(last.x() + std::max(4, int(std::lround(run)) + 1), body.bounds().right() + 2);
 }
 
