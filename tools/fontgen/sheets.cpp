@@ -216,10 +216,10 @@ void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &director
             contactSheet(font, smalls, stem + "-small.png");
         }
     }
-    wordsPage(
-        fonts,
-        {"мама", "Москва", "я", "ты", "щётка", "съезд", "объявление", "Здравствуйте", "я, ты"},
-        QDir(directory).filePath("words.png"));
+    wordsPage(fonts,
+              {"мама", "Москва", "я", "ты", "щётка", "съезд", "объявление", "Здравствуйте", "я, ты",
+               "жизнь зов вход", "ножи озеро юг"},
+              QDir(directory).filePath("words.png"));
     // Every capital joined to a small letter, as names begin.
     wordsPage(fonts,
               {"Аня Борис Вера", "Галя Дима Ева", "Ёлка Женя Зоя", "Игорь Йошкар Катя",
