@@ -1,0 +1,187 @@
+#pragma once
+
+// What the tests of the real program under an X server share: a copy of the
+// program to start, its windows, real clicks (xdotool) and screenshots.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace x11 {
+
+inline const QStringList fontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol",
+                                      "AnimAvec.pol", "AnimPonctu.pol"};
+
+inline QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+template <typename Condition> bool waitUntil(Condition condition, int timeoutMs = 15000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        if (condition())
+            return true;
+        QTest::qWait(50);
+    }
+    return condition();
+}
+
+inline QImage screenshot()
+{
+    QProcess import;
+    import.start("import", {"-window", "root", "png:-"});
+    import.waitForFinished(10000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+inline int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+struct Window
+{
+    QString id;
+    QPoint origin;
+    QSize size;
+
+    QImage shot() const { return screenshot().copy(QRect(origin, size)); }
+    QString name() const { return run("xdotool", {"getwindowname", id}); }
+    bool isViewable() const
+    {
+        return run("xwininfo", {"-id", id}).contains("Map State: IsViewable");
+    }
+};
+
+// The mapped top-level windows of a process.
+inline QList<Window> visibleWindows(qint64 pid)
+{
+    QList<Window> windows;
+    const QString ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
+    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+        QMap<QString, int> values;
+        for (const QString &line :
+             run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+            const QStringList pair = line.split('=');
+            if (pair.size() == 2)
+                values[pair[0]] = pair[1].toInt();
+        }
+        windows.append({id,
+                        {values.value("X"), values.value("Y")},
+                        {values.value("WIDTH"), values.value("HEIGHT")}});
+    }
+    return windows;
+}
+
+inline std::optional<Window> findWindow(qint64 pid, QSize size)
+{
+    for (const Window &window : visibleWindows(pid)) {
+        if (window.size == size)
+            return window;
+    }
+    return std::nullopt;
+}
+
+inline std::optional<Window> waitForWindow(const QProcess &process, QSize size)
+{
+    std::optional<Window> found;
+    waitUntil([&] { return bool(found = findWindow(process.processId(), size)); });
+    return found;
+}
+
+// A real click of the pointer at a point of a window.
+inline void click(const Window &window, QPoint at, int button = 1)
+{
+    const QPoint screen = window.origin + at;
+    run("xdotool", {"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y()),
+                    "click", QString::number(button)});
+}
+
+// A copy of the program in a folder of its own, beside the fonts it was
+// built with or beside small fixture fonts (some of them left out), started
+// from another working directory with a runtime folder of its own, so that
+// no other Velisk counts as running.
+class Installation
+{
+public:
+    enum class Fonts
+    {
+        Built,
+        Fixture
+    };
+
+    explicit Installation(Fonts fonts, const QStringList &leaveOut = {})
+    {
+        const QString program = dir_.filePath("velisk");
+        complete_ = QFile::copy(QStringLiteral(VELISK_BIN_DIR "/velisk"), program);
+        for (const QString &name : fontNames) {
+            if (leaveOut.contains(name))
+                continue;
+            if (fonts == Fonts::Built) {
+                complete_ = complete_ && QFile::copy(QStringLiteral(VELISK_BIN_DIR "/") + name,
+                                                     dir_.filePath(name));
+            } else {
+                QFile font(dir_.filePath(name));
+                complete_ =
+                    complete_ && font.open(QIODevice::WriteOnly) &&
+                    font.write("Velisk test font\r\n\r\n`\xC0`\r\n20\r\n2\r\n0 0 1 1 \r\n") > 0;
+            }
+        }
+    }
+
+    // Whether the program and its fonts were all put in place.
+    bool isComplete() const { return complete_; }
+
+    std::unique_ptr<QProcess> start() const
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(elsewhere_.path());
+        process->start(dir_.filePath("velisk"), {});
+        process->waitForStarted();
+        return process;
+    }
+
+    QString socketPath() const
+    {
+        return runtime_.path() + "/_Velisk-" + QString::number(geteuid());
+    }
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir runtime_;
+    QTemporaryDir elsewhere_;
+    bool complete_ = false;
+};
+
+inline void stop(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+} // namespace x11
