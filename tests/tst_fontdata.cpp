@@ -375,6 +375,8 @@ void TestFontData::penOrder_data()
         QTest::newRow(l) << code(l) << "marks after the body";
     for (const char *l : {"т", "ш", "м", "л", "я"})
         QTest::newRow(l) << code(l) << "lead-in first";
+    for (const char *l : {"ж", "х", "Х"})
+        QTest::newRow(l) << code(l) << "two arcs back to back";
 }
 
 void TestFontData::penOrder()
@@ -429,6 +431,33 @@ void TestFontData::penOrder()
             qPrintable(QString("starts at y %1, the top is %2").arg(start.y()).arg(body.top())));
         QVERIFY2(start.x() < body.center().x(),
                  qPrintable(QString("starts at x %1").arg(start.x())));
+    } else if (rule == "two arcs back to back") {
+        // ")(": at half its height the first stroke stands right of both its
+        // ends and the last left of both of its own, facing without crossing.
+        const auto strokes = strokesOf(dots);
+        const auto waist = [](const QList<QPoint> &arc) {
+            const QRect box = boundsOf(arc);
+            const int middle = (box.top() + box.bottom()) / 2;
+            return *std::min_element(arc.begin(), arc.end(), [middle](QPoint a, QPoint b) {
+                return std::abs(a.y() - middle) < std::abs(b.y() - middle);
+            });
+        };
+        const QList<QPoint> left = strokes.first(), right = strokes.last();
+        const QPoint leftWaist = waist(left), rightWaist = waist(right);
+        for (QPoint end : {left.first(), left.last()})
+            QVERIFY2(leftWaist.x() >= end.x() + 3,
+                     qPrintable(QString("the first arc ends at x %1, its waist is at %2")
+                                    .arg(end.x())
+                                    .arg(leftWaist.x())));
+        for (QPoint end : {right.first(), right.last()})
+            QVERIFY2(rightWaist.x() <= end.x() - 3,
+                     qPrintable(QString("the last arc ends at x %1, its waist is at %2")
+                                    .arg(end.x())
+                                    .arg(rightWaist.x())));
+        QVERIFY2(leftWaist.x() < rightWaist.x(),
+                 qPrintable(QString("the arcs cross: waists at x %1 and %2")
+                                .arg(leftWaist.x())
+                                .arg(rightWaist.x())));
     } else {
         QFAIL("unknown rule");
     }
@@ -463,6 +492,28 @@ void TestFontData::entryAndExit()
     for (Form f : {Isolated, Final}) {
         const auto l = readLetter(letterFonts[f], letter);
         QVERIFY(l->width > boundsOf(l->dots).right());
+    }
+
+    // The exit is what the initial form adds to the isolated letter: from the
+    // stroke's end it runs on to the join, never back left in a hook and never
+    // up over both its ends.
+    const QList<QPoint> initial = readLetter(letterFonts[Initial], letter)->dots;
+    qsizetype from = 0;
+    while (from < isolated->dots.size() && isolated->dots[from] == initial[from])
+        ++from;
+    QVERIFY(from > 0);
+    const QList<QPoint> exit = initial.mid(from - 1, initial.size() - isolated->dots.size() + 1);
+    const int highestEnd = std::min(exit.first().y(), exit.last().y());
+    for (qsizetype i = 1; i < exit.size(); ++i) {
+        QVERIFY2(
+            exit[i].x() >= exit[i - 1].x(),
+            qPrintable(
+                QString("the exit turns back left at %1,%2").arg(exit[i].x()).arg(exit[i].y())));
+        QVERIFY2(exit[i].y() >= highestEnd - 1,
+                 qPrintable(QString("the exit rises to y %1 between ends at y %2 and %3")
+                                .arg(exit[i].y())
+                                .arg(exit.first().y())
+                                .arg(exit.last().y())));
     }
 }
 
