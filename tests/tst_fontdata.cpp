@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -375,6 +376,8 @@ void TestFontData::penOrder_data()
         QTest::newRow(l) << code(l) << "marks after the body";
     for (const char *l : {"т", "ш", "м", "л", "я"})
         QTest::newRow(l) << code(l) << "lead-in first";
+    for (const char *l : {"о", "О"})
+        QTest::newRow((l + std::string(" closed")).c_str()) << code(l) << "closed where it began";
     for (const char *l : {"ж", "х", "Х"})
         QTest::newRow(l) << code(l) << "two arcs back to back";
 }
@@ -431,6 +434,14 @@ void TestFontData::penOrder()
             qPrintable(QString("starts at y %1, the top is %2").arg(start.y()).arg(body.top())));
         QVERIFY2(start.x() < body.center().x(),
                  qPrintable(QString("starts at x %1").arg(start.x())));
+    } else if (rule == "closed where it began") {
+        const QPoint end = first.last();
+        QVERIFY2(std::abs(end.x() - start.x()) <= 2 && std::abs(end.y() - start.y()) <= 2,
+                 qPrintable(QString("begins at %1,%2 and ends at %3,%4")
+                                .arg(start.x())
+                                .arg(start.y())
+                                .arg(end.x())
+                                .arg(end.y())));
     } else if (rule == "two arcs back to back") {
         // ")(": at half its height the first stroke stands right of both its
         // ends and the last left of both of its own, facing without crossing.
