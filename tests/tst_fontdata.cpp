@@ -5,6 +5,7 @@
 #include "fonts/numbers.h"
 #include "fonts/pointcursor.h"
 #include "fonts/strokefont.h"
+#include "sheet/composition.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -54,11 +55,6 @@ QList<quint8> punctuation()
         for (int c = first; c <= last; ++c)
             codes.append(quint8(c));
     return codes;
-}
-
-bool nonLetter(quint8 c)
-{
-    return (c >= 32 && c <= 65) || (c >= 90 && c <= 97) || (c >= 123 && c <= 125) || c == 172;
 }
 
 quint8 code(const char *utf8)
@@ -163,25 +159,22 @@ QList<Placed> compose(const std::array<StrokeFont, 4> &fonts, const StrokeFont &
     const qsizetype n = word.size();
     for (qsizetype i = 0; i < n; ++i) {
         const quint8 c = quint8(word[i]);
-        if (c == ' ') {
-            pen += 15;
-            continue;
+        const composition::Form form = composition::formAt(word, i, n);
+        if (c != ' ') {
+            const StrokeFont &font = form == composition::Form::Punctuation ? punctuationFont
+                                     : form == composition::Form::Isolated  ? fonts[Isolated]
+                                     : form == composition::Form::Initial   ? fonts[Initial]
+                                     : form == composition::Form::Final     ? fonts[Final]
+                                                                            : fonts[Medial];
+            if (const auto letter = readLetter(font, c)) {
+                largeur = letter->width + kerning(c);
+                Placed p{c, {}};
+                for (QPoint d : letter->dots)
+                    p.dots.append(QPoint(d.x() + pen + kerning(c), d.y() + 10));
+                placed.append(p);
+            }
         }
-        const bool start = i == 0 || nonLetter(quint8(word[i - 1]));
-        const bool end = i == n - 1 || word[i + 1] == ' ';
-        const StrokeFont &font = nonLetter(c)   ? punctuationFont
-                                 : start && end ? fonts[Isolated]
-                                 : start        ? fonts[Initial]
-                                 : end          ? fonts[Final]
-                                                : fonts[Medial];
-        if (const auto letter = readLetter(font, c)) {
-            largeur = letter->width + kerning(c);
-            Placed p{c, {}};
-            for (QPoint d : letter->dots)
-                p.dots.append(QPoint(d.x() + pen + kerning(c), d.y() + 10));
-            placed.append(p);
-        }
-        pen += largeur - 2;
+        pen += composition::advance(c, largeur);
     }
     return placed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/composition.h"
 #include "strokes.h"
 
 #include <QByteArray>
@@ -16,14 +17,7 @@ struct Record
     std::vector<QPoint> dots;
 };
 
-enum class Form
-{
-    Isolated,
-    Initial,
-    Final,
-    Medial,
-    Punctuation
-};
+using Form = composition::Form;
 
 struct FontOutput
 {

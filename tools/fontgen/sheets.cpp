@@ -98,11 +98,6 @@ void contactSheet(const FontOutput &font, const QList<quint8> &codes, const QStr
     save(image, path);
 }
 
-bool nonLetter(quint8 c)
-{
-    return (c >= 32 && c <= 65) || (c >= 90 && c <= 97) || (c >= 123 && c <= 125) || c == 172;
-}
-
 // The word board as the word sheet draws it: pen from x 10, each character in
 // the form its place calls for, kerned, the pen moving on by width + kerning - 2.
 QImage composeWord(const std::array<FontOutput, 5> &fonts, const QByteArray &word)
@@ -116,33 +111,21 @@ QImage composeWord(const std::array<FontOutput, 5> &fonts, const QByteArray &wor
     const qsizetype n = word.size();
     for (qsizetype i = 0; i < n; ++i) {
         const quint8 c = quint8(word[i]);
-        if (c == ' ') {
-            pen += 15;
-            continue;
-        }
-        const bool start = i == 0 || nonLetter(quint8(word[i - 1]));
-        const bool end = i == n - 1 || word[i + 1] == ' ';
-        Form form = Form::Medial;
-        if (nonLetter(c))
-            form = Form::Punctuation;
-        else if (start && end)
-            form = Form::Isolated;
-        else if (start)
-            form = Form::Initial;
-        else if (end)
-            form = Form::Final;
-        for (const FontOutput &font : fonts) {
-            if (font.form != form)
-                continue;
-            if (const Record *record = findRecord(font, c)) {
-                largeur = record->width + kerning(c);
-                const int originX = pen + kerning(c);
-                for (QPoint p : record->dots)
-                    if (QRect(0, 0, 596, 127).contains(p.x() + originX, p.y() + 10))
-                        board.setPixelColor(p.x() + originX, p.y() + 10, Qt::white);
+        const Form form = composition::formAt(word, i, n);
+        if (c != ' ') {
+            for (const FontOutput &font : fonts) {
+                if (font.form != form)
+                    continue;
+                if (const Record *record = findRecord(font, c)) {
+                    largeur = record->width + kerning(c);
+                    const int originX = pen + kerning(c);
+                    for (QPoint p : record->dots)
+                        if (QRect(0, 0, 596, 127).contains(p.x() + originX, p.y() + 10))
+                            board.setPixelColor(p.x() + originX, p.y() + 10, Qt::white);
+                }
             }
         }
-        pen += largeur - 2;
+        pen += composition::advance(c, largeur);
     }
     return board;
 }
