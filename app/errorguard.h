@@ -13,8 +13,7 @@ void reportCurrentException();
 // Runs the body of an event handler. An error raised in it ends the handler
 // there and is shown; it never reaches Qt's event loop, and the application
 // goes on.
-template <typename Handler>
-void guarded(Handler &&handler)
+template <typename Handler> void guarded(Handler &&handler)
 {
     try {
         std::forward<Handler>(handler)();

@@ -12,9 +12,10 @@ namespace {
 
 void tellFontsMissing()
 {
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
-                    QStringLiteral("Un fichier important (polices) est absent. Programme interrompu."),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::NoIcon, applicationTitle(),
+        QStringLiteral("Un fichier important (polices) est absent. Programme interrompu."),
+        QMessageBox::Ok);
     box.exec();
 }
 

@@ -3,9 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget *parent) : QWidget(parent)
-{
-}
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QImage &picture)
 {

@@ -26,9 +26,7 @@ void drawBevel(QPainter &painter, QRect area, TPanel::Bevel bevel, int width)
 
 } // namespace
 
-TPanel::TPanel(QWidget *parent) : QFrame(parent)
-{
-}
+TPanel::TPanel(QWidget *parent) : QFrame(parent) {}
 
 void TPanel::setColor(quint32 color)
 {

@@ -9,7 +9,12 @@ class TPanel : public QFrame
     Q_OBJECT
 
 public:
-    enum class Bevel { None, Raised, Lowered };
+    enum class Bevel
+    {
+        None,
+        Raised,
+        Lowered
+    };
 
     explicit TPanel(QWidget *parent = nullptr);
 

@@ -7,8 +7,8 @@ VeliskError::VeliskError(QString message) : message_(std::move(message)), utf8_(
 }
 
 ConversionError::ConversionError(const QByteArray &text)
-    : VeliskError(QStringLiteral("'%1' n'est pas une valeur entière correcte")
-                      .arg(cp1251::toUnicode(text)))
+    : VeliskError(
+          QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(cp1251::toUnicode(text)))
 {
 }
 
@@ -22,6 +22,4 @@ FileOpenError::FileOpenError(const QString &path)
 {
 }
 
-InvalidBitmapError::InvalidBitmapError() : VeliskError(QStringLiteral("Image bitmap incorrecte"))
-{
-}
+InvalidBitmapError::InvalidBitmapError() : VeliskError(QStringLiteral("Image bitmap incorrecte")) {}

@@ -7,8 +7,8 @@ qint32 PointCursor::next()
     const qsizetype start = position_;
     while (position_ < line_.size() && line_[position_] != ' ')
         ++position_;
-    const QByteArray text = start < line_.size() ? line_.sliced(start, position_ - start)
-                                                 : QByteArray();
+    const QByteArray text =
+        start < line_.size() ? line_.sliced(start, position_ - start) : QByteArray();
     ++position_;
     return parseInteger(text);
 }

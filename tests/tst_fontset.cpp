@@ -16,8 +16,8 @@ const QStringList allNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", 
 QByteArray fixtureFont(const QString &name)
 {
     const int width = 10 + int(allNames.indexOf(name));
-    return "Velisk test font\r\n" + name.toLatin1() + "\r\n`\xC0`\r\n" +
-           QByteArray::number(width) + "\r\n1\r\n0 0 \r\n";
+    return "Velisk test font\r\n" + name.toLatin1() + "\r\n`\xC0`\r\n" + QByteArray::number(width) +
+           "\r\n1\r\n0 0 \r\n";
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -62,13 +62,13 @@ void TestFontSet::loads_data()
     QTest::addColumn<QStringList>("unreadable");
 
     QTest::newRow("all present") << QStringList() << QStringList() << QStringList();
-    QTest::newRow("initial form missing") << QStringList{"AnimSans1.pol"} << QStringList()
-                                          << QStringList();
+    QTest::newRow("initial form missing")
+        << QStringList{"AnimSans1.pol"} << QStringList() << QStringList();
     QTest::newRow("all missing") << allNames << QStringList() << QStringList();
-    QTest::newRow("directory bearing a font's name") << QStringList() << QStringList{"AnimAvec.pol"}
-                                                     << QStringList();
-    QTest::newRow("unreadable file") << QStringList() << QStringList()
-                                     << QStringList{"AnimPonctu.pol"};
+    QTest::newRow("directory bearing a font's name")
+        << QStringList() << QStringList{"AnimAvec.pol"} << QStringList();
+    QTest::newRow("unreadable file")
+        << QStringList() << QStringList() << QStringList{"AnimPonctu.pol"};
 }
 
 void TestFontSet::loads()

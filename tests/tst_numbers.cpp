@@ -69,9 +69,9 @@ void TestNumbers::refuses()
         parseInteger(text);
         QFAIL("no error raised");
     } catch (const ConversionError &error) {
-        QCOMPARE(error.message(), QStringLiteral("'%1' n'est pas une valeur entière correcte")
-                                      .arg(QString::fromLatin1(text)
-                                               .replace(QChar(0xC0), QChar(0x0410))));
+        QCOMPARE(error.message(),
+                 QStringLiteral("'%1' n'est pas une valeur entière correcte")
+                     .arg(QString::fromLatin1(text).replace(QChar(0xC0), QChar(0x0410))));
     }
 }
 

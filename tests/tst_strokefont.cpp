@@ -57,12 +57,11 @@ void TestStrokeFont::cutsLines_data()
     QTest::newRow("mixed ends") << QByteArray("a\rb\nc\r\n") << abc;
     QTest::newRow("last line without end") << QByteArray("a\r\nb\r\nc") << abc;
     QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
-    QTest::newRow("empty line in the middle") << QByteArray("a\r\n\r\nb\r\n")
-                                              << QList<QByteArray>{"a", "", "b"};
-    QTest::newRow("empty lines at the end") << QByteArray("a\n\n")
-                                            << QList<QByteArray>{"a", ""};
-    QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 9)
-                                       << QList<QByteArray>{"a", "b"};
+    QTest::newRow("empty line in the middle")
+        << QByteArray("a\r\n\r\nb\r\n") << QList<QByteArray>{"a", "", "b"};
+    QTest::newRow("empty lines at the end") << QByteArray("a\n\n") << QList<QByteArray>{"a", ""};
+    QTest::newRow("NUL ends the text")
+        << QByteArray("a\r\nb\0c\r\nd", 9) << QList<QByteArray>{"a", "b"};
     QTest::newRow("empty file") << QByteArray() << QList<QByteArray>{};
     QTest::newRow("only a line end") << QByteArray("\r\n") << QList<QByteArray>{""};
     QTest::newRow("spaces kept") << QByteArray(" 1 2 \n") << QList<QByteArray>{" 1 2 "};
@@ -108,32 +107,32 @@ void TestStrokeFont::lookup_data()
     QTest::addColumn<int>("found"); // -1: not found
 
     const QByteArray a = marker(0xC0);
-    QTest::newRow("record after the header") << QList<QByteArray>{"h", "h", a, "20", "1", "0 0 "}
-                                             << 0xC0 << 2;
-    QTest::newRow("marker on line 0") << QList<QByteArray>{a, "h", "x", "20", "1", "0 0 "} << 0xC0
-                                      << -1;
-    QTest::newRow("marker on line 1") << QList<QByteArray>{"h", a, "x", "20", "1", "0 0 "} << 0xC0
-                                      << -1;
-    QTest::newRow("marker on line n-3") << QList<QByteArray>{"h", "h", "x", a, "1", "0 0 "} << 0xC0
-                                        << 3;
-    QTest::newRow("marker on line n-2") << QList<QByteArray>{"h", "h", "x", "y", a, "0 0 "} << 0xC0
-                                        << 4;
-    QTest::newRow("marker on the last line") << QList<QByteArray>{"h", "h", "x", "y", "z", a}
-                                             << 0xC0 << -1;
+    QTest::newRow("record after the header")
+        << QList<QByteArray>{"h", "h", a, "20", "1", "0 0 "} << 0xC0 << 2;
+    QTest::newRow("marker on line 0")
+        << QList<QByteArray>{a, "h", "x", "20", "1", "0 0 "} << 0xC0 << -1;
+    QTest::newRow("marker on line 1")
+        << QList<QByteArray>{"h", a, "x", "20", "1", "0 0 "} << 0xC0 << -1;
+    QTest::newRow("marker on line n-3")
+        << QList<QByteArray>{"h", "h", "x", a, "1", "0 0 "} << 0xC0 << 3;
+    QTest::newRow("marker on line n-2")
+        << QList<QByteArray>{"h", "h", "x", "y", a, "0 0 "} << 0xC0 << 4;
+    QTest::newRow("marker on the last line")
+        << QList<QByteArray>{"h", "h", "x", "y", "z", a} << 0xC0 << -1;
     QTest::newRow("three lines") << QList<QByteArray>{"h", "h", a} << 0xC0 << -1;
-    QTest::newRow("four lines, marker on line 2") << QList<QByteArray>{"h", "h", a, "1"} << 0xC0
-                                                  << 2;
+    QTest::newRow("four lines, marker on line 2")
+        << QList<QByteArray>{"h", "h", a, "1"} << 0xC0 << 2;
     QTest::newRow("empty font") << QList<QByteArray>{} << 0xC0 << -1;
     QTest::newRow("first of two records wins")
         << QList<QByteArray>{"h", "h", a, "20", "1", "0 0 ", a, "30", "1", "1 1 "} << 0xC0 << 2;
-    QTest::newRow("off the four-line grid") << QList<QByteArray>{"h", "h", "extra", a, "1", "2", ""}
-                                            << 0xC0 << 3;
+    QTest::newRow("off the four-line grid")
+        << QList<QByteArray>{"h", "h", "extra", a, "1", "2", ""} << 0xC0 << 3;
     QTest::newRow("marker followed by a space")
         << QList<QByteArray>{"h", "h", a + ' ', "20", "1", "0 0 "} << 0xC0 << -1;
-    QTest::newRow("another letter") << QList<QByteArray>{"h", "h", a, "20", "1", "0 0 "} << 0xC1
-                                    << -1;
-    QTest::newRow("backquote letter") << QList<QByteArray>{"h", "h", "```", "20", "1", "0 0 "}
-                                      << 0x60 << 2;
+    QTest::newRow("another letter")
+        << QList<QByteArray>{"h", "h", a, "20", "1", "0 0 "} << 0xC1 << -1;
+    QTest::newRow("backquote letter")
+        << QList<QByteArray>{"h", "h", "```", "20", "1", "0 0 "} << 0x60 << 2;
     QTest::newRow("Yo") << QList<QByteArray>{"h", "h", marker(168), "20", "1", "0 0 "} << 168 << 2;
 }
 
@@ -189,8 +188,8 @@ void TestStrokeFont::pointLine_data()
         << QByteArray("10 20 30 40 ") << 6 << QList<int>{10, 20, 30, 40} << true << emptyText;
     QTest::newRow("two spaces") << QByteArray("10  20 ") << 2 << QList<int>{10} << true
                                 << emptyText;
-    QTest::newRow("space at the start") << QByteArray(" 10 20 ") << 1 << QList<int>{} << true
-                                        << emptyText;
+    QTest::newRow("space at the start")
+        << QByteArray(" 10 20 ") << 1 << QList<int>{} << true << emptyText;
     QTest::newRow("negative x") << QByteArray("-5 7 ") << 2 << QList<int>{-5, 7} << false
                                 << QString();
     QTest::newRow("last number without a space is read whole")
