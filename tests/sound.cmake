@@ -9,4 +9,4 @@ velisk_add_test(tst_soundoutput SOURCES tst_soundoutput.cpp LIBS velisk_gui)
 set_tests_properties(tst_soundoutput PROPERTIES RUN_SERIAL TRUE)
 
 # The voices and notes of the real main window.
-velisk_add_test(tst_pronunciation SOURCES tst_pronunciation.cpp LIBS velisk_gui)
+velisk_add_test(tst_pronunciation SOURCES tst_pronunciation.cpp formfixture.h LIBS velisk_gui)

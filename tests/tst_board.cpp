@@ -1,6 +1,8 @@
 // The real main window, built on fixture fonts, driven through its window as
 // the window system would: presses and releases go to whatever lies under
 // the pointer, and the release to the image that was pressed.
+#include "formfixture.h"
+
 #include "board/Unit1.h"
 #include "board/colors.h"
 #include "board/image.h"
@@ -24,12 +26,6 @@ namespace {
 
 constexpr quint32 boardColor = 400907;
 constexpr quint32 brown = 215937;
-
-QByteArray record(int code, int count, const QByteArray &points)
-{
-    return QByteArray("`") + char(code) + "`\r\n20\r\n" + QByteArray::number(count) + "\r\n" +
-           points + "\r\n";
-}
 
 QByteArray dot(int x, int y)
 {
@@ -104,21 +100,6 @@ class SilentPlayer : public SoundPlayer
 public:
     void play(const QByteArray &) override {}
 };
-
-// Runs an action once, from the event dispatch of a tracing in progress.
-void duringTracing(TForm1 &form, std::function<void()> action)
-{
-    auto *timer = new QTimer(&form); // never outlives the window, should no tracing come
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, &form, action] {
-        if (form.Pret)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
 
 } // namespace
 

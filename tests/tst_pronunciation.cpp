@@ -1,5 +1,7 @@
 // The voices and the note panel of the real main window, built on fixture
 // fonts and fixture notes, with a player that records what it is asked.
+#include "formfixture.h"
+
 #include "board/Unit1.h"
 #include "board/colors.h"
 #include "board/image.h"
@@ -18,12 +20,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray record(int code, int count, const QByteArray &points)
-{
-    return QByteArray("`") + char(code) + "`\r\n20\r\n" + QByteArray::number(count) + "\r\n" +
-           points + "\r\n";
-}
 
 // Each capital of the fixture leaves one dot of its own; Б is long enough to
 // act in the middle of its tracing.
@@ -89,21 +85,6 @@ QByteArrayList names(const QList<Request> &requests)
     for (const Request &request : requests)
         list << request.name;
     return list;
-}
-
-// Runs an action once, from the event dispatch of a tracing in progress.
-void duringTracing(TForm1 &form, std::function<void()> action)
-{
-    auto *timer = new QTimer(&form);
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, &form, action] {
-        if (form.Pret)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
 }
 
 } // namespace
