@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <QWidget>
+
 // A letter record of width 20 with count dots on its point line.
 inline QByteArray record(int code, int count, const QByteArray &points)
 {
@@ -29,4 +31,20 @@ inline void duringTracing(TForm1 &form, std::function<void()> action)
         action();
     });
     timer->start();
+}
+
+// A control of a window found by its name; a test cannot go on without it.
+template <typename T = QWidget> T *controlOf(const QWidget &window, const char *name)
+{
+    auto *found = window.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// The centre of a named control, in the window's coordinates.
+inline QPoint centreIn(const QWidget &window, const char *name)
+{
+    const QWidget *widget = controlOf(window, name);
+    return widget->mapTo(&window, widget->rect().center());
 }

@@ -113,16 +113,9 @@ private:
 
     template <typename T = QWidget> T *control(const char *name)
     {
-        auto *found = form_->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return controlOf<T>(*form_, name);
     }
-    QPoint centreOf(const char *name)
-    {
-        QWidget *widget = control(name);
-        return widget->mapTo(form_.get(), widget->rect().center());
-    }
+    QPoint centreOf(const char *name) { return centreIn(*form_, name); }
     QWindow *window() { return form_->windowHandle(); }
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
