@@ -22,10 +22,6 @@
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-constexpr quint32 brown = 215937;
-} // namespace
-
 TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Repertoire(directory)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -33,7 +29,7 @@ TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Rep
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(632, 446);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, fromBgr(brown));
+    colours.setColor(QPalette::Window, fromBgr(bgr::brown));
     setPalette(colours);
     setAutoFillBackground(true);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -165,7 +161,7 @@ void TForm1::PanelEscargotClick(TPanel *sender)
 {
     guarded([&] {
         for (TPanel *panel : {PanelEscargot, PanelPlume, PanelFusee})
-            panel->setColor(brown);
+            panel->setColor(bgr::brown);
         sender->setColor(bgr::yellow);
         Delai = quint32(sender->Tag);
     });

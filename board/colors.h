@@ -14,4 +14,8 @@ inline constexpr quint32 teal = 0x808000;
 inline constexpr quint32 white = 0xFFFFFF;
 inline constexpr quint32 yellow = 0x00FFFF;
 inline constexpr quint32 red = 0x0000FF;
+// The main window, and the speed panels not chosen.
+inline constexpr quint32 brown = 215937;
+// The letter board and its frame.
+inline constexpr quint32 letterBoard = 400907;
 } // namespace bgr

@@ -6,16 +6,12 @@
 #include "board/letterimages.h"
 #include "board/paintbox.h"
 #include "board/panel.h"
-#include "sheet/boardframe.h"
 
 namespace {
 
-constexpr quint32 brown = 215937;
-constexpr quint32 boardColor = 400907;
-
-QString art(const char *name)
+QString art(const QString &name)
 {
-    return QStringLiteral(":/art/%1.png").arg(QLatin1String(name));
+    return QStringLiteral(":/art/%1.png").arg(name);
 }
 
 } // namespace
@@ -37,7 +33,7 @@ TPanel *TForm1::addSpeedPanel(const QString &name, int left, int tag)
     auto *panel = new TPanel(this);
     panel->setObjectName(name);
     panel->setGeometry(left, 54, 103, 105);
-    panel->setColor(brown);
+    panel->setColor(bgr::brown);
     panel->BevelOuter = TPanel::Bevel::Raised;
     panel->BevelInner = TPanel::Bevel::Lowered;
     panel->BevelWidth = 1;
@@ -54,51 +50,55 @@ void TForm1::createControls()
                 [this, image, release] { (this->*release)(image); });
     };
 
-    BoutonFermer = addImage(this, "BoutonFermer", art("fermer"), {596, 10, 19, 19});
+    BoutonFermer = addImage(this, "BoutonFermer", art(QStringLiteral("fermer")), {596, 10, 19, 19});
     BoutonFermer->setToolTip(QStringLiteral("Fermer"));
     BoutonFermer->setCursor(Qt::ArrowCursor);
     connect(BoutonFermer, &TImage::clicked, this, &TForm1::BoutonFermerClick);
 
-    BoutonReduire = addImage(this, "BoutonReduire", art("reduire"), {573, 10, 19, 19});
+    BoutonReduire =
+        addImage(this, "BoutonReduire", art(QStringLiteral("reduire")), {573, 10, 19, 19});
     BoutonReduire->setToolTip(QStringLiteral("Réduire"));
     BoutonReduire->setCursor(Qt::ArrowCursor);
     connect(BoutonReduire, &TImage::clicked, this, &TForm1::BoutonReduireClick);
 
     for (const LetterImage &letter : letterImages) {
         TImage *image = addImage(this, QStringLiteral("_%1").arg(letter.code),
-                                 QStringLiteral(":/art/disc_%1.png").arg(letter.code),
+                                 art(QStringLiteral("disc_%1").arg(letter.code)),
                                  {letter.left, letter.top, letterImageWidth, letterImageHeight});
         pressable(image, &TForm1::_192MouseUp);
     }
 
     // Framed like the word board: a sunken window edge round the bevels, so
     // the board fills the panel's inner area exactly.
-    auto *frame = new BoardFrame(this);
-    Panel1 = frame;
+    Panel1 = new TPanel(this);
+    Panel1->SunkenEdge = true;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(223, 162, 185, 155);
-    Panel1->setColor(boardColor);
+    Panel1->setColor(bgr::letterBoard);
     Panel1->BevelOuter = TPanel::Bevel::Raised;
     Panel1->BevelInner = TPanel::Bevel::Lowered;
     Panel1->BevelWidth = 2;
 
-    PaintBox1 = new TPaintBox(boardColor, Panel1);
+    PaintBox1 = new TPaintBox(bgr::letterBoard, Panel1);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setGeometry(frame->innerOffset(), frame->innerOffset(), 173, 143);
+    PaintBox1->setGeometry(Panel1->frameThickness(), Panel1->frameThickness(), 173, 143);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
 
     PanelEscargot = addSpeedPanel("PanelEscargot", 158, 10);
-    addImage(PanelEscargot, "Escargot", art("escargot"), {22, 18, 59, 70})->setInert(true);
+    addImage(PanelEscargot, "Escargot", art(QStringLiteral("escargot")), {22, 18, 59, 70})
+        ->setInert(true);
     PanelPlume = addSpeedPanel("PanelPlume", 264, 1);
     PanelPlume->setColor(bgr::yellow);
-    addImage(PanelPlume, "Plume", art("plume"), {37, 3, 29, 100})->setInert(true);
+    addImage(PanelPlume, "Plume", art(QStringLiteral("plume")), {37, 3, 29, 100})->setInert(true);
     PanelFusee = addSpeedPanel("PanelFusee", 370, 0);
-    addImage(PanelFusee, "Fusee", art("fusee"), {20, 14, 63, 78})->setInert(true);
+    addImage(PanelFusee, "Fusee", art(QStringLiteral("fusee")), {20, 14, 63, 78})->setInert(true);
 
-    EntendreFemme = addImage(this, "EntendreFemme", art("femme"), {62, 230, 60, 40});
+    EntendreFemme =
+        addImage(this, "EntendreFemme", art(QStringLiteral("femme")), {62, 230, 60, 40});
     EntendreFemme->setToolTip(QStringLiteral("Prononciation"));
     pressable(EntendreFemme, &TForm1::EntendreFemmeMouseUp);
-    EntendreHomme = addImage(this, "EntendreHomme", art("homme"), {484, 230, 60, 40});
+    EntendreHomme =
+        addImage(this, "EntendreHomme", art(QStringLiteral("homme")), {484, 230, 60, 40});
     EntendreHomme->setToolTip(QStringLiteral("Prononciation"));
     pressable(EntendreHomme, &TForm1::EntendreHommeMouseUp);
 
@@ -110,21 +110,22 @@ void TForm1::createControls()
     PanelInfo->BevelInner = TPanel::Bevel::Lowered;
     PanelInfo->BevelWidth = 3;
     PanelInfo->hide();
-    Info = addImage(PanelInfo, "Info", art("info"), {99, 10, 121, 41});
+    Info = addImage(PanelInfo, "Info", art(QStringLiteral("info")), {99, 10, 121, 41});
     ImageInfo = addImage(PanelInfo, "ImageInfo", QString(), {6, 56, 309, 115});
     ImageInfo->setOpaqueCentred(true);
 
-    Stop = addImage(this, "Stop", art("stop"), {298, 322, 36, 36});
+    Stop = addImage(this, "Stop", art(QStringLiteral("stop")), {298, 322, 36, 36});
     pressable(Stop, &TForm1::StopMouseUp);
-    ImageMot = addImage(this, "ImageMot", art("mot"), {286, 10, 60, 40});
+    ImageMot = addImage(this, "ImageMot", art(QStringLiteral("mot")), {286, 10, 60, 40});
     ImageMot->setToolTip(QStringLiteral("Mot entier"));
     pressable(ImageMot, &TForm1::ImageMotMouseUp);
-    BoutonCacher = addImage(PanelInfo, "BoutonCacher", art("fermer"), {290, 8, 19, 19});
+    BoutonCacher =
+        addImage(PanelInfo, "BoutonCacher", art(QStringLiteral("fermer")), {290, 8, 19, 19});
     BoutonCacher->setToolTip(QStringLiteral("Fermer"));
     BoutonCacher->setCursor(Qt::ArrowCursor);
     pressable(BoutonCacher, &TForm1::BoutonCacherMouseUp);
 
-    ImageBrizel = addImage(this, "ImageBrizel", art("brizel"), {20, 62, 117, 100});
+    ImageBrizel = addImage(this, "ImageBrizel", art(QStringLiteral("brizel")), {20, 62, 117, 100});
     ImageBrizel->hide();
     connect(ImageBrizel, &TImage::clicked, this, &TForm1::ImageBrizelClick);
 

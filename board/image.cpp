@@ -3,6 +3,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+QImage withBottomLeftTransparent(const QImage &picture)
+{
+    QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
+    if (masked.isNull())
+        return masked;
+    const QRgb transparent = masked.pixel(0, masked.height() - 1);
+    for (int y = 0; y < masked.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x) {
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return masked;
+}
+
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QImage &picture)
@@ -11,16 +27,7 @@ void TImage::setPicture(const QImage &picture)
     if (opaque_ || picture.isNull()) {
         shown_ = QPixmap::fromImage(picture);
     } else {
-        QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
-        const QRgb transparent = masked.pixel(0, masked.height() - 1);
-        for (int y = 0; y < masked.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
-            for (int x = 0; x < masked.width(); ++x) {
-                if (line[x] == transparent)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
-        }
-        shown_ = QPixmap::fromImage(masked);
+        shown_ = QPixmap::fromImage(withBottomLeftTransparent(picture));
         resize(picture.size());
     }
     update();

@@ -7,6 +7,10 @@
 // the pixels of the picture's bottom-left colour (and transparent ones), and
 // takes the mouse over its whole rectangle. An opaque image instead keeps a
 // fixed size and shows its picture centred, cut to that size.
+// The picture with every pixel of its bottom-left colour made transparent,
+// the way picture controls and button glyphs leave their background out.
+QImage withBottomLeftTransparent(const QImage &picture);
+
 class TImage : public QWidget
 {
     Q_OBJECT

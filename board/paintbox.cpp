@@ -65,7 +65,7 @@ void TPaintBox::lineTo(int x, int y)
         }
     }
     penPosition_ = to;
-    touch(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
+    update(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
 }
 
 void TPaintBox::rectangle(int left, int top, int right, int bottom)
@@ -79,7 +79,7 @@ void TPaintBox::rectangle(int left, int top, int right, int bottom)
     painter.fillRect(QRect(left, bottom - 1, right - left, 1), pen);
     painter.fillRect(QRect(left, top, 1, bottom - top), pen);
     painter.fillRect(QRect(right - 1, top, 1, bottom - top), pen);
-    touch(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 }
 
 void TPaintBox::fillRect(int left, int top, int right, int bottom, quint32 color)
@@ -89,7 +89,7 @@ void TPaintBox::fillRect(int left, int top, int right, int bottom, quint32 color
     QPainter painter(&image_);
     const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
     painter.fillRect(area, fromBgr(color));
-    touch(area);
+    update(area);
 }
 
 void TPaintBox::plot(int x, int y, quint32 color)
@@ -120,16 +120,12 @@ quint32 TPaintBox::pixel(int x, int y) const
     return quint32(qRed(rgb)) | (quint32(qGreen(rgb)) << 8) | (quint32(qBlue(rgb)) << 16);
 }
 
-void TPaintBox::touch(const QRect &area)
-{
-    update(area);
-}
-
 void TPaintBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.fillRect(area, fromBgr(Color));
+    if (!image_.rect().contains(area))
+        painter.fillRect(area, fromBgr(Color));
     painter.drawImage(area, image_, area);
 }
 

@@ -51,8 +51,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void touch(const QRect &area);
-
     QImage image_;
     quint32 pen_ = bgr::white;
     quint32 brush_;

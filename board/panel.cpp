@@ -7,6 +7,14 @@
 
 namespace {
 
+void frameLines(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
 void drawBevel(QPainter &painter, QRect area, TPanel::Bevel bevel, int width)
 {
     if (bevel == TPanel::Bevel::None)
@@ -15,13 +23,8 @@ void drawBevel(QPainter &painter, QRect area, TPanel::Bevel bevel, int width)
     const QColor shadow(128, 128, 128);
     const QColor &topLeft = bevel == TPanel::Bevel::Raised ? light : shadow;
     const QColor &bottomRight = bevel == TPanel::Bevel::Raised ? shadow : light;
-    for (int i = 0; i < width; ++i) {
-        const QRect r = area.adjusted(i, i, -i, -i);
-        painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
-        painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
-        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
-        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
-    }
+    for (int i = 0; i < width; ++i)
+        frameLines(painter, area.adjusted(i, i, -i, -i), topLeft, bottomRight);
 }
 
 } // namespace
@@ -37,8 +40,8 @@ void TPanel::setColor(quint32 color)
 
 int TPanel::frameThickness() const
 {
-    return (BevelOuter == Bevel::None ? 0 : BevelWidth) + BorderWidth +
-           (BevelInner == Bevel::None ? 0 : BevelWidth);
+    return (SunkenEdge ? sunkenEdgeWidth : 0) + (BevelOuter == Bevel::None ? 0 : BevelWidth) +
+           BorderWidth + (BevelInner == Bevel::None ? 0 : BevelWidth);
 }
 
 void TPanel::paintEvent(QPaintEvent *)
@@ -46,10 +49,17 @@ void TPanel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QColor fill = UsesButtonFace ? palette().color(QPalette::Button) : fromBgr(Color);
     painter.fillRect(rect(), fill);
-    drawBevel(painter, rect(), BevelOuter, BevelWidth);
+    QRect area = rect();
+    if (SunkenEdge) {
+        frameLines(painter, area, QColor(160, 160, 160), QColor(255, 255, 255));
+        frameLines(painter, area.adjusted(1, 1, -1, -1), QColor(105, 105, 105),
+                   QColor(227, 227, 227));
+        area.adjust(sunkenEdgeWidth, sunkenEdgeWidth, -sunkenEdgeWidth, -sunkenEdgeWidth);
+    }
+    drawBevel(painter, area, BevelOuter, BevelWidth);
     const int outer = BevelOuter == Bevel::None ? 0 : BevelWidth;
     const int inset = outer + BorderWidth;
-    drawBevel(painter, rect().adjusted(inset, inset, -inset, -inset), BevelInner, BevelWidth);
+    drawBevel(painter, area.adjusted(inset, inset, -inset, -inset), BevelInner, BevelWidth);
 }
 
 void TPanel::mousePressEvent(QMouseEvent *event)

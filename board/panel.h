@@ -3,7 +3,8 @@
 #include <QFrame>
 
 // A panel of the two windows: a flat colour inside an outer and an inner
-// bevel, each raised, lowered or absent, with a border between them.
+// bevel, each raised, lowered or absent, with a border between them, and
+// optionally a sunken window edge round it all.
 class TPanel : public QFrame
 {
     Q_OBJECT
@@ -24,10 +25,13 @@ public:
     Bevel BevelInner = Bevel::None;
     int BevelWidth = 1;
     int BorderWidth = 0;
+    bool SunkenEdge = false; // a 2-pixel window edge outside the bevels
     int Tag = 0;
 
+    static constexpr int sunkenEdgeWidth = 2;
+
     void setColor(quint32 color);
-    // Outer bevel, border and inner bevel together: where the panel's inner area begins.
+    // Edge, outer bevel, border and inner bevel together: where the panel's inner area begins.
     int frameThickness() const;
 
 signals:

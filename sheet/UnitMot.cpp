@@ -10,7 +10,6 @@
 #include "fonts/kerning.h"
 #include "fonts/tracer.h"
 #include "sheet/artwork.h"
-#include "sheet/boardframe.h"
 #include "sheet/composition.h"
 #include "sheet/keys.h"
 #include "sheet/speedbutton.h"
@@ -146,7 +145,8 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
                                  artwork::redLight(), QStringLiteral("Arrêter l'animation"));
     connect(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
 
-    Panel3 = new BoardFrame(Panel1);
+    Panel3 = new TPanel(Panel1);
+    Panel3->SunkenEdge = true;
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setColor(composition::boardColor);
     Panel3->BevelOuter = TPanel::Bevel::Raised;
@@ -214,7 +214,7 @@ void TFicheMot::placeBoard()
     const int inner = Panel1->width() - 2 * panel1Inset;
     Panel3->setGeometry(panel1Inset, Panel1->height() - panel1Inset - boardFrameHeight, inner,
                         boardFrameHeight);
-    const int offset = Panel3->innerOffset();
+    const int offset = Panel3->frameThickness();
     PaintBox1->setGeometry(offset, offset, inner - 2 * offset, boardHeight);
 }
 
@@ -272,11 +272,8 @@ void TFicheMot::compose()
     }
 
     PosX = composition::startX;
-    const int width = PaintBox1->width();
-    PaintBox1->fillRect(0, 0, width, PaintBox1->height(), composition::boardColor);
-    PaintBox1->setPenColor(bgr::teal);
-    PaintBox1->moveTo(composition::baselineMargin, composition::baselineY);
-    PaintBox1->lineTo(width - composition::baselineMargin, composition::baselineY);
+    // The board's colour and its baseline, as its paint handler draws it.
+    PaintBox1->reset();
 
     const qsizetype length = Mot.size();
     for (qsizetype i = 0; i < length; ++i) {

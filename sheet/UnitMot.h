@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDialog>
 
-class BoardFrame;
 class TImage;
 class TPaintBox;
 class TPanel;
@@ -59,7 +58,7 @@ private:
     TImage *Image1 = nullptr;
     TSpeedButton *ButtonAnimation = nullptr;
     TSpeedButton *SpeedButton2 = nullptr;
-    BoardFrame *Panel3 = nullptr;
+    TPanel *Panel3 = nullptr;
     TPaintBox *PaintBox1 = nullptr;
     TSpeedButton *BoutonShift = nullptr;
     TSpeedButton *BoutonShiftDroit = nullptr;

@@ -1,5 +1,7 @@
 #include "sheet/speedbutton.h"
 
+#include "board/image.h"
+
 #include <QPainter>
 
 namespace {
@@ -32,14 +34,13 @@ void drawEdge(QPainter &painter, const QRect &r, bool sunken)
 // dark pixels remain, as an engraved grey shape.
 QImage shownGlyph(const QImage &glyph, bool enabled)
 {
-    QImage shown = glyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = shown.pixel(0, shown.height() - 1);
+    QImage shown = withBottomLeftTransparent(glyph);
+    if (enabled)
+        return shown;
     for (int y = 0; y < shown.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(shown.scanLine(y));
         for (int x = 0; x < shown.width(); ++x) {
-            if (line[x] == transparent)
-                line[x] = qRgba(0, 0, 0, 0);
-            else if (!enabled)
+            if (qAlpha(line[x]) != 0)
                 line[x] = qGray(line[x]) < 192 ? qRgba(0, 0, 0, 255) : qRgba(0, 0, 0, 0);
         }
     }
