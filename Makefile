@@ -24,8 +24,8 @@ setup-test:
 
 # Offscreen by default; QT_QPA_PLATFORM=xcb under an X server adds the window system's cost.
 bench: setup-run build
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/bench_tracing
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/bench_composition
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_tracing
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_composition
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.
 fonts:

@@ -1,5 +1,5 @@
 #include "app/singleinstance.h"
-#include "app/title.h"
+#include "controls/title.h"
 #include "board/Unit1.h"
 #include "sheet/UnitMot.h"
 

@@ -3,10 +3,10 @@
 // every dot, on the sheet shown as a learner sees it. Run it offscreen or under
 // an X server (QT_QPA_PLATFORM=xcb) to see what the window system adds.
 #include "board/Unit1.h"
-#include "board/paintbox.h"
-#include "fonts/cp1251.h"
+#include "controls/paintbox.h"
+#include "core/cp1251.h"
 #include "sheet/UnitMot.h"
-#include "sheet/wordfield.h"
+#include "controls/wordfield.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

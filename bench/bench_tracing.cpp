@@ -2,8 +2,8 @@
 // the board's own dispatch: the dot in the backing image, the coalesced
 // screen update and the dispatch of pending events. Run it offscreen or under
 // an X server (QT_QPA_PLATFORM=xcb) to see what the window system adds.
-#include "board/paintbox.h"
-#include "fonts/tracer.h"
+#include "controls/paintbox.h"
+#include "core/tracer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "board/Unit1.h"
 
-#include "app/errorguard.h"
-#include "board/colors.h"
-#include "board/image.h"
+#include "controls/errorguard.h"
+#include "controls/colors.h"
+#include "controls/image.h"
 #include "board/letterimages.h"
-#include "board/paintbox.h"
-#include "board/panel.h"
+#include "controls/paintbox.h"
+#include "controls/panel.h"
 
 namespace {
 

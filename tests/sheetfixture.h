@@ -5,10 +5,10 @@
 // taken from, and a width of 10 unless a test gives another.
 
 #include "board/Unit1.h"
-#include "board/paintbox.h"
-#include "fonts/cp1251.h"
+#include "controls/paintbox.h"
+#include "core/cp1251.h"
 #include "sheet/UnitMot.h"
-#include "sheet/wordfield.h"
+#include "controls/wordfield.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "formfixture.h"
 
 #include "board/Unit1.h"
-#include "board/colors.h"
-#include "board/image.h"
-#include "board/paintbox.h"
-#include "board/panel.h"
-#include "board/sound.h"
-#include "board/windowshape.h"
+#include "controls/colors.h"
+#include "controls/image.h"
+#include "controls/paintbox.h"
+#include "controls/panel.h"
+#include "controls/sound.h"
+#include "controls/windowshape.h"
 #include "sheet/UnitMot.h"
 
 #include <QApplication>

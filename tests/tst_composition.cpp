@@ -1,7 +1,7 @@
 // What a word's composition decides without a window: letters and non-letters,
 // where words start and end, the form each letter takes, the pen's advance.
-#include "fonts/cp1251.h"
-#include "sheet/composition.h"
+#include "core/cp1251.h"
+#include "core/composition.h"
 
 #include <QTest>
 

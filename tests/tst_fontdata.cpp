@@ -1,11 +1,11 @@
 // The committed stroke fonts in data/fonts, read with the program's own reader
 // and composed by the word sheet's rules.
-#include "fonts/cp1251.h"
-#include "fonts/kerning.h"
-#include "fonts/numbers.h"
-#include "fonts/pointcursor.h"
-#include "fonts/strokefont.h"
-#include "sheet/composition.h"
+#include "core/cp1251.h"
+#include "core/kerning.h"
+#include "core/numbers.h"
+#include "core/pointcursor.h"
+#include "core/strokefont.h"
+#include "core/composition.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "fonts/fontset.h"
+#include "core/fontset.h"
 
 #include <QDir>
 #include <QFile>

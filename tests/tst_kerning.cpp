@@ -1,5 +1,5 @@
-#include "fonts/cp1251.h"
-#include "fonts/kerning.h"
+#include "core/cp1251.h"
+#include "core/kerning.h"
 
 #include <QMap>
 #include <QTest>

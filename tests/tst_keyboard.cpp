@@ -4,9 +4,9 @@
 #include "sheetfixture.h"
 
 #include "sheet/artwork.h"
-#include "sheet/keyboardlayout.h"
-#include "sheet/keys.h"
-#include "sheet/speedbutton.h"
+#include "core/keyboardlayout.h"
+#include "core/keys.h"
+#include "controls/speedbutton.h"
 
 #include <QKeyEvent>
 

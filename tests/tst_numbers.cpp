@@ -1,5 +1,5 @@
-#include "fonts/errors.h"
-#include "fonts/numbers.h"
+#include "core/errors.h"
+#include "core/numbers.h"
 
 #include <QTest>
 

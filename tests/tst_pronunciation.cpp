@@ -3,10 +3,10 @@
 #include "formfixture.h"
 
 #include "board/Unit1.h"
-#include "board/colors.h"
-#include "board/image.h"
-#include "board/paintbox.h"
-#include "board/sound.h"
+#include "controls/colors.h"
+#include "controls/image.h"
+#include "controls/paintbox.h"
+#include "controls/sound.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,10 +3,10 @@
 // and Esc, the text field's limits, what survives a reopening.
 #include "sheetfixture.h"
 
-#include "board/panel.h"
-#include "fonts/tracer.h"
+#include "controls/panel.h"
+#include "core/tracer.h"
 #include "sheet/artwork.h"
-#include "sheet/speedbutton.h"
+#include "controls/speedbutton.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "board/sound.h"
+#include "controls/sound.h"
 
 #include <QApplication>
 #include <QDir>

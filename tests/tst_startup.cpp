@@ -1,6 +1,6 @@
-#include "app/errorguard.h"
+#include "controls/errorguard.h"
 #include "board/Unit1.h"
-#include "fonts/errors.h"
+#include "core/errors.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "fonts/errors.h"
-#include "fonts/pointcursor.h"
-#include "fonts/strokefont.h"
+#include "core/errors.h"
+#include "core/pointcursor.h"
+#include "core/strokefont.h"
 
 #include <QTemporaryDir>
 #include <QTest>

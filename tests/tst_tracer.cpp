@@ -1,6 +1,6 @@
-#include "fonts/errors.h"
-#include "fonts/kerning.h"
-#include "fonts/tracer.h"
+#include "core/errors.h"
+#include "core/kerning.h"
+#include "core/tracer.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "board/notepicture.h"
-#include "fonts/errors.h"
+#include "controls/notepicture.h"
+#include "core/errors.h"
 
 #include <QDir>
 #include <QFile>

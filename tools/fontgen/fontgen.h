@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheet/composition.h"
+#include "core/composition.h"
 #include "strokes.h"
 
 #include <QByteArray>

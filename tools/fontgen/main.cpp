@@ -4,8 +4,8 @@
 #include "fontgen.h"
 #include "sheets.h"
 
-#include "fonts/cp1251.h"
-#include "fonts/kerning.h"
+#include "core/cp1251.h"
+#include "core/kerning.h"
 
 #include <QDir>
 #include <QFile>

@@ -36,7 +36,7 @@ tar -xzf "$tarball" -C "$cache"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fontgen
-fontgen="$build/bin/fontgen"
+fontgen="$build/tools/fontgen/fontgen"
 
 if [ "${1:-}" = --check ]; then
     out=$(mktemp -d)

@@ -1,7 +1,7 @@
 #include "sheets.h"
 
-#include "fonts/cp1251.h"
-#include "fonts/kerning.h"
+#include "core/cp1251.h"
+#include "core/kerning.h"
 
 #include <QColor>
 #include <QDir>

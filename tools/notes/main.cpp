@@ -1,5 +1,5 @@
-#include "fonts/errors.h"
-#include "fonts/strokefont.h"
+#include "core/errors.h"
+#include "core/strokefont.h"
 #include "tools/notes/notedrawing.h"
 #include "tools/notes/notetable.h"
 

@@ -1,7 +1,7 @@
 #include "tools/notes/notedrawing.h"
 
-#include "fonts/cp1251.h"
-#include "fonts/tracer.h"
+#include "core/cp1251.h"
+#include "core/tracer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>

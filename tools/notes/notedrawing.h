@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fonts/strokefont.h"
+#include "core/strokefont.h"
 #include "tools/notes/notetable.h"
 
 #include <QImage>

@@ -1,0 +1,81 @@
+#include "controls/image.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+QImage withBottomLeftTransparent(const QImage &picture)
+{
+    QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
+    if (masked.isNull())
+        return masked;
+    const QRgb transparent = masked.pixel(0, masked.height() - 1);
+    for (int y = 0; y < masked.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x) {
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return masked;
+}
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+void TImage::setPicture(const QImage &picture)
+{
+    picture_ = picture;
+    if (opaque_ || picture.isNull()) {
+        shown_ = QPixmap::fromImage(picture);
+    } else {
+        shown_ = QPixmap::fromImage(withBottomLeftTransparent(picture));
+        resize(picture.size());
+    }
+    update();
+}
+
+void TImage::setOpaqueCentred(bool opaque)
+{
+    opaque_ = opaque;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setPicture(picture_);
+}
+
+void TImage::setInert(bool inert)
+{
+    setEnabled(!inert);
+    setAttribute(Qt::WA_TransparentForMouseEvents, inert);
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (shown_.isNull())
+        return;
+    QPainter painter(this);
+    if (opaque_) {
+        // Halved differences truncate toward zero, as integer division does.
+        const int left = (width() - shown_.width()) / 2;
+        const int top = (height() - shown_.height()) / 2;
+        painter.drawPixmap(left, top, shown_);
+    } else {
+        painter.drawPixmap(0, 0, shown_);
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressedHere_ = true;
+    emit mousePressed(event->button(), event->buttons(), event->position().toPoint());
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    // Qt delivers the release to the pressed widget wherever the pointer is.
+    const bool click = event->button() == Qt::LeftButton && leftPressedHere_ &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        leftPressedHere_ = false;
+    emit mouseReleased(event->button(), event->buttons(), event->position().toPoint());
+    if (click)
+        emit clicked();
+}

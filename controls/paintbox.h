@@ -1,0 +1,81 @@
+#pragma once
+
+#include "controls/colors.h"
+#include "core/tracer.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+// A drawing surface that keeps what is drawn on it in a backing image, so a
+// repaint by the window system shows it again. Only reset() starts it afresh:
+// it fills the surface with its colour and runs the paint handler, which
+// draws the surface's own lines (the baseline).
+class TPaintBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TPaintBox(quint32 color, QWidget *parent = nullptr);
+
+    quint32 Color;
+    std::function<void()> OnPaint;
+
+    void reset();
+
+    // The canvas, in the surface's own pixels; colours are 0x00BBGGRR.
+    quint32 penColor() const { return pen_; }
+    void setPenColor(quint32 color) { pen_ = color; }
+    void setBrushColor(quint32 color) { brush_ = color; }
+    void moveTo(int x, int y);
+    // Draws from the pen position to (x, y), the end point itself not drawn.
+    void lineTo(int x, int y);
+    // Filled with the brush, outlined with the pen; right and bottom exclusive.
+    void rectangle(int left, int top, int right, int bottom);
+    void fillRect(int left, int top, int right, int bottom, quint32 color);
+
+    // A dot: one pixel in the backing image, shown with the next screen update.
+    void plot(int x, int y, quint32 color);
+    // Asks for a repaint of what changed once the oldest dot not yet shown
+    // would wait a frame or more; nextChanceMs is how long until the caller
+    // can flush again. force asks at once.
+    void flushDots(bool force, qint64 nextChanceMs = 0);
+
+    const QImage &image() const { return image_; }
+    quint32 pixel(int x, int y) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QImage image_;
+    quint32 pen_ = bgr::white;
+    quint32 brush_;
+    QPoint penPosition_;
+    QRect dirty_;
+    QElapsedTimer clock_;
+    qint64 dirtySince_ = 0; // when the oldest dot not yet shown was drawn
+};
+
+// The tracing world of a board: dots in white on its paint box, the pause
+// and the dispatch of pending events between them.
+class PaintBoxTracing : public TracingWorld
+{
+public:
+    PaintBoxTracing(TPaintBox &box, std::function<void()> baseline = {})
+        : box_(box), baseline_(std::move(baseline))
+    {
+    }
+
+    void drawBaseline() override;
+    void plot(int x, int y) override;
+    void pauseThenDispatch(quint32 delayMs) override;
+    void dotsEnded() override;
+
+private:
+    TPaintBox &box_;
+    std::function<void()> baseline_;
+};

@@ -1,0 +1,82 @@
+#include "controls/panel.h"
+
+#include "controls/colors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+void frameLines(QPainter &painter, const QRect &r, const QColor &topLeft, const QColor &bottomRight)
+{
+    painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+}
+
+void drawBevel(QPainter &painter, QRect area, TPanel::Bevel bevel, int width)
+{
+    if (bevel == TPanel::Bevel::None)
+        return;
+    const QColor light(255, 255, 255);
+    const QColor shadow(128, 128, 128);
+    const QColor &topLeft = bevel == TPanel::Bevel::Raised ? light : shadow;
+    const QColor &bottomRight = bevel == TPanel::Bevel::Raised ? shadow : light;
+    for (int i = 0; i < width; ++i)
+        frameLines(painter, area.adjusted(i, i, -i, -i), topLeft, bottomRight);
+}
+
+} // namespace
+
+TPanel::TPanel(QWidget *parent) : QFrame(parent) {}
+
+void TPanel::setColor(quint32 color)
+{
+    Color = color;
+    UsesButtonFace = false;
+    update();
+}
+
+int TPanel::frameThickness() const
+{
+    return (SunkenEdge ? sunkenEdgeWidth : 0) + (BevelOuter == Bevel::None ? 0 : BevelWidth) +
+           BorderWidth + (BevelInner == Bevel::None ? 0 : BevelWidth);
+}
+
+void TPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QColor fill = UsesButtonFace ? palette().color(QPalette::Button) : fromBgr(Color);
+    painter.fillRect(rect(), fill);
+    QRect area = rect();
+    if (SunkenEdge) {
+        frameLines(painter, area, QColor(160, 160, 160), QColor(255, 255, 255));
+        frameLines(painter, area.adjusted(1, 1, -1, -1), QColor(105, 105, 105),
+                   QColor(227, 227, 227));
+        area.adjust(sunkenEdgeWidth, sunkenEdgeWidth, -sunkenEdgeWidth, -sunkenEdgeWidth);
+    }
+    drawBevel(painter, area, BevelOuter, BevelWidth);
+    const int outer = BevelOuter == Bevel::None ? 0 : BevelWidth;
+    const int inset = outer + BorderWidth;
+    drawBevel(painter, area.adjusted(inset, inset, -inset, -inset), BevelInner, BevelWidth);
+}
+
+void TPanel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressedHere_ = true;
+    // Accepted, so a press on a panel never reaches the window beneath.
+    event->accept();
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = event->button() == Qt::LeftButton && leftPressedHere_ &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        leftPressedHere_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}

@@ -1,0 +1,66 @@
+#include "core/composition.h"
+
+namespace composition {
+
+namespace {
+
+constexpr quint8 space = 32;
+
+quint8 at(const QByteArray &word, qsizetype position)
+{
+    return quint8(word.at(position));
+}
+
+} // namespace
+
+bool isNonLetter(quint8 code)
+{
+    // From the space to A and from Z to a: both ranges include their Latin letters.
+    return (code >= 32 && code <= 65) || (code >= 90 && code <= 97) ||
+           (code >= 123 && code <= 125) || code == 172;
+}
+
+bool startsWord(const QByteArray &word, qsizetype position)
+{
+    if (position == 0)
+        return true;
+    return position - 1 < word.size() && isNonLetter(at(word, position - 1));
+}
+
+bool endsWord(const QByteArray &word, qsizetype position, qsizetype length)
+{
+    // Only a space ends a word: a letter before a comma or a hyphen is not at its end.
+    if (position == length - 1)
+        return true;
+    return position + 1 < word.size() && at(word, position + 1) == space;
+}
+
+Form formAt(const QByteArray &word, qsizetype position, qsizetype length)
+{
+    const bool start = startsWord(word, position);
+    const bool end = endsWord(word, position, length);
+    const bool nonLetter = position < word.size() && isNonLetter(at(word, position));
+
+    // Each step overrides the one before it when its condition holds.
+    Form form = Form::Medial;
+    if (start)
+        form = Form::Initial;
+    if (end)
+        form = Form::Final;
+    if (start && end)
+        form = Form::Isolated;
+    if (!start && !end)
+        form = Form::Medial;
+    if (nonLetter)
+        form = Form::Punctuation;
+    return form;
+}
+
+qint32 advance(quint8 code, qint32 largeur)
+{
+    if (code == space)
+        return spaceAdvance;
+    return largeur - 2;
+}
+
+} // namespace composition

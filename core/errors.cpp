@@ -1,0 +1,25 @@
+#include "core/errors.h"
+
+#include "core/cp1251.h"
+
+VeliskError::VeliskError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8())
+{
+}
+
+ConversionError::ConversionError(const QByteArray &text)
+    : VeliskError(
+          QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(cp1251::toUnicode(text)))
+{
+}
+
+ListIndexError::ListIndexError(qsizetype index)
+    : VeliskError(QStringLiteral("Indice de liste hors limites (%1)").arg(index))
+{
+}
+
+FileOpenError::FileOpenError(const QString &path)
+    : VeliskError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(path))
+{
+}
+
+InvalidBitmapError::InvalidBitmapError() : VeliskError(QStringLiteral("Image bitmap incorrecte")) {}

@@ -1,0 +1,75 @@
+#include "core/tracer.h"
+
+#include "core/numbers.h"
+#include "core/pointcursor.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Coordinates are any 32-bit values; a sum beyond int must not wrap back onto
+// the surface, so it is held at the edge of the range, far off every surface.
+int onSurface(qint64 coordinate)
+{
+    return int(std::clamp<qint64>(coordinate, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+// Puts the state back to ready however the dots end, a conversion error included.
+class DotsInProgress
+{
+public:
+    DotsInProgress(TracingState state, TracingWorld &world) : state_(state), world_(world)
+    {
+        state_.Arret = false;
+        state_.Pret = false;
+    }
+    ~DotsInProgress()
+    {
+        state_.Pret = true;
+        world_.dotsEnded();
+    }
+    DotsInProgress(const DotsInProgress &) = delete;
+    DotsInProgress &operator=(const DotsInProgress &) = delete;
+
+private:
+    TracingState state_;
+    TracingWorld &world_;
+};
+
+} // namespace
+
+void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layout,
+                 TracingState state, TracingWorld &world)
+{
+    const auto marker = font.find(code);
+    if (!marker)
+        return;
+    const qsizetype m = *marker;
+
+    if (layout.advanceWidth)
+        *layout.advanceWidth = parseInteger(font.line(m + 1));
+    state.NbPoints = parseInteger(font.line(m + 2));
+    PointCursor cursor(font.line(m + 3));
+
+    if (layout.drawsBaseline)
+        world.drawBaseline();
+
+    DotsInProgress inProgress(state, world);
+
+    const qint64 originX = qint64(layout.originX) + layout.kerning;
+    // A 32-bit sum, wrapping as the width field does, never an overflow.
+    if (layout.advanceWidth)
+        *layout.advanceWidth = qint32(quint32(*layout.advanceWidth) + quint32(layout.kerning));
+
+    // A count of its own: a nested tracing rewrites NbPoints.
+    for (qint32 left = state.NbPoints; left > 0; --left) {
+        const qint32 x = cursor.next();
+        const qint32 y = cursor.next();
+        world.plot(onSurface(x + originX), onSurface(qint64(y) + layout.dotYOffset));
+        world.pauseThenDispatch(state.Delai);
+        if (state.Arret)
+            break;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/strokefont.h"
+
+// The tracing state of the main window, shared by every tracing of both windows.
+struct TracingState
+{
+    quint32 &Delai;   // pause after each dot, in milliseconds
+    qint32 &NbPoints; // point count of the letter being traced
+    bool &Arret;      // stop request
+    bool &Pret;       // no tracing is drawing dots
+};
+
+// Where a tracing puts its dots, and how the rest of the program runs between them.
+class TracingWorld
+{
+public:
+    virtual ~TracingWorld() = default;
+    virtual void drawBaseline() {}
+    virtual void plot(int x, int y) = 0;
+    // Pauses delayMs (0: no pause), then handles every pending event.
+    virtual void pauseThenDispatch(quint32 delayMs) = 0;
+    // The letter's dots have ended, in whatever way.
+    virtual void dotsEnded() {}
+};
+
+// What tells the two boards' tracings apart.
+struct TracingLayout
+{
+    int originX = 0;
+    int dotYOffset = 0;
+    int kerning = 0;
+    qint32 *advanceWidth = nullptr; // read from the record when given
+    bool drawsBaseline = false;
+};
+
+// Traces one letter of a font dot by dot. A letter the font lacks changes
+// nothing. Errors of the record's width and count are raised before the state
+// changes; an error in the point line leaves the dots before it drawn and the
+// state ready again. A stop request ends the letter after a dot and stays set.
+void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layout,
+                 TracingState state, TracingWorld &world);

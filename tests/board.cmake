@@ -1,5 +1,0 @@
-velisk_add_test(tst_tracer SOURCES tst_tracer.cpp LIBS velisk_core)
-velisk_add_test(tst_kerning SOURCES tst_kerning.cpp LIBS velisk_core)
-velisk_add_test(tst_board SOURCES tst_board.cpp formfixture.h LIBS velisk_gui)
-velisk_add_test(tst_board_x11 SOURCES tst_board_x11.cpp LIBS Qt6::Gui XVFB)
-add_dependencies(tst_board_x11 velisk)

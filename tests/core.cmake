@@ -1,6 +1,0 @@
-velisk_add_test(tst_strokefont SOURCES tst_strokefont.cpp LIBS velisk_core)
-velisk_add_test(tst_numbers SOURCES tst_numbers.cpp LIBS velisk_core)
-velisk_add_test(tst_fontset SOURCES tst_fontset.cpp LIBS velisk_core)
-velisk_add_test(tst_startup SOURCES tst_startup.cpp LIBS velisk_gui)
-velisk_add_test(tst_startup_x11 SOURCES tst_startup_x11.cpp LIBS Qt6::Network Qt6::Gui XVFB)
-add_dependencies(tst_startup_x11 velisk)
