@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Velisk: the two commands of the README, and the data regeneration.
 #   make run   installs what is missing, builds and starts Velisk
 #   make test  installs what is missing, builds and runs the whole test suite

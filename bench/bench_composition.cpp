@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What composing a whole word costs at the rocket speed (no pause): the form
 // switches, the dots, the dispatch at the top of every character and after
 // every dot, on the sheet shown as a learner sees it. Run it offscreen or under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one dot of the letter board costs at the rocket speed (no pause), with
 // the board's own dispatch: the dot in the backing image, the coalesced
 // screen update and the dispatch of pending events. Run it offscreen or under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/keys.h"
 
 // Letter captions are the Windows-1251 bytes of the small letters the keys type.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velisk needs: "run" for building and running it,
 # "test" adds what the test suite drives (X server, sound server, screenshots),
 # "tools" what regenerating the data needs.

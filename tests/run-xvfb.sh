@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under an X server of its own. The server picks a free display
 # itself (-displayfd), so tests started side by side never share one.
 set -u

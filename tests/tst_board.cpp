@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window, built on fixture fonts, driven through its window as
 // the window system would: presses and releases go to whatever lies under
 // the pointer, and the release to the image that was pressed.

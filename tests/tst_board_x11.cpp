@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program with its real fonts under an X server: real clicks
 // (xdotool) on the letter board and what reaches the screen (screenshots).
 #include "x11session.h"

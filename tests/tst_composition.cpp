@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a word's composition decides without a window: letters and non-letters,
 // where words start and end, the form each letter takes, the pen's advance.
 #include "core/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed stroke fonts in data/fonts, read with the program's own reader
 // and composed by the word sheet's rules.
 #include "core/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The on-screen Russian keyboard and the input layouts behind the word field:
 // what each key types, the Shift latch and its arrows, the physical keyboard
 // before, during and after the Russian layout.

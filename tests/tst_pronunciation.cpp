@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voices and the note panel of the real main window, built on fixture
 // fonts and fixture notes, with a player that records what it is asked.
 #include "formfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word sheet as a learner uses it: composing a word on the board, with its
 // stops, errors and nested starts, and the window around it: closing, Enter
 // and Esc, the text field's limits, what survives a reopening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word sheet on a screen of a given size: under 700 pixels wide it covers
 // the screen, its board at the bottom and widened; otherwise it keeps its size.
 // Run as: tst_sheet_screen <screen WxH> <expected sheet WxH>.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program with its real fonts under an X server: the word sheet
 // opened from the word image, a word typed with real clicks on the on-screen
 // keys, Enter, and the joined word on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under an X server with a window manager: the missing-font
 // start and the one-instance rule, as a learner would meet them.
 #include "x11session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the main window's pictures into a directory, and a contact sheet.
 #include "drawing.h"
 #include "pictures.h"

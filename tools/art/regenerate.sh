@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the main window's pictures, data/art/*.png, and their contact sheet
 # docs/art.png, from the Twemoji SVGs and the Liberation font files.
 # The same sources give the same files, byte for byte.

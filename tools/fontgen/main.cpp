@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the five stroke fonts from the source font's outlines and the pen
 // hints, and the pictures to review them by.
 //   fontgen <font.ttf> <hints.txt> <output dir> [--sheets <dir>] [--preview <dir>]

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the five stroke fonts into data/fonts and their review pictures into
 # docs/, from the handwriting font Marck Script and tools/fontgen/hints.txt.
 #   regenerate.sh          rewrite data/fonts and the pictures

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the note pictures data/notes/168.bmp, 192.bmp … 223.bmp from the
 # table data/notes/notes.tsv, the stroke font data/fonts/AnimSans.pol and the
 # DejaVu fonts installed by the set-up script.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rewrites data/sounds: the 66 voices (woman "<code>.wav", man "<code>_.wav")
 # and the default chime, from the names in names.tsv. Woman: espeak-ng's
 # Russian voice with its female3 variant, slow (95 words a minute) and raised
