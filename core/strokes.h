@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/fontset.h"
+#include "core/strokefont.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+
+// The strokes a learner is shown and asked to write, and the ruling they sit
+// on, in font units: 1 unit is one pixel of the letter board, x to the right,
+// y downward, the baseline at y = 75 as in every record.
+//
+// A stroke is the part of a record between two pen lifts; the pen lifts
+// wherever two dots in a row are not neighbours (8-connected). A word's
+// strokes are its continuous lines: its letters' dots, placed as the word
+// board places them, split the same way, so a join makes one stroke of two
+// letters.
+
+using Stroke = QList<QPointF>;
+using StrokeList = QList<Stroke>;
+
+// The dots of a letter in drawing order, its record's origin at (0, 0); empty
+// when the font has no such letter. The record is read by the tracing, so a
+// malformed one raises the reader's errors.
+QList<QPoint> letterDots(const StrokeFont &font, quint8 code);
+
+// The dots of a word as the word board draws them (each character in the
+// form its place asks for, kerning and advance included), moved so that the
+// pen starts at x = 0 and y is in font units.
+QList<QPoint> wordDots(const FontFiles &fonts, const QByteArray &word);
+
+StrokeList strokesOf(const QList<QPoint> &dots);
+
+inline StrokeList letterStrokes(const StrokeFont &font, quint8 code)
+{
+    return strokesOf(letterDots(font, code));
+}
+
+inline StrokeList wordStrokes(const FontFiles &fonts, const QByteArray &word)
+{
+    return strokesOf(wordDots(fonts, word));
+}
+
+// The lines of a copybook page, measured from the isolated letters so that
+// they follow the font: y values in font units (smaller is higher).
+struct CopybookRuling
+{
+    double baseline = 75; // where letters stand
+    double xHeight = 0;   // top of the small letters (median of their tops)
+    double capital = 0;   // top of the capitals (median of their tops)
+    double descender = 0; // bottom of the tails of д, з, р and у (median)
+    double slant = 0;     // how far a stem moves right per unit it rises
+};
+
+// Throws the reader's errors for a malformed record; letters the font lacks
+// are left out of the medians, and a font with none of them gives lines at
+// the baseline and no slant.
+CopybookRuling copybookRuling(const StrokeFont &isolated);
