@@ -18,7 +18,7 @@ int hexDigit(char c)
 
 } // namespace
 
-qint32 parseInteger(const QByteArray &text)
+qint32 parseInteger(QByteArrayView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -41,7 +41,7 @@ qint32 parseInteger(const QByteArray &text)
     }
 
     if (i == n)
-        throw ConversionError(text);
+        throw ConversionError(text.toByteArray());
 
     quint64 magnitude = 0;
     const quint64 limit = hexadecimal ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
@@ -49,10 +49,10 @@ qint32 parseInteger(const QByteArray &text)
         const int digit = hexadecimal ? hexDigit(text[i])
                                       : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
         if (digit < 0)
-            throw ConversionError(text);
+            throw ConversionError(text.toByteArray());
         magnitude = magnitude * (hexadecimal ? 16 : 10) + quint64(digit);
         if (magnitude > limit)
-            throw ConversionError(text);
+            throw ConversionError(text.toByteArray());
     }
 
     const auto bits = quint32(magnitude);

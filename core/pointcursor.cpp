@@ -8,8 +8,10 @@ qint32 PointCursor::next()
     const qsizetype start = position_;
     while (position_ < line_.size() && line_[position_] != ' ')
         ++position_;
-    const QByteArray text =
-        start < line_.size() ? line_.sliced(start, position_ - start) : QByteArray();
+    // A view into the line: the per-dot path allocates nothing.
+    const QByteArrayView text = start < line_.size()
+                                    ? QByteArrayView(line_).sliced(start, position_ - start)
+                                    : QByteArrayView();
     ++position_;
     return parseInteger(text);
 }
