@@ -12,7 +12,12 @@
 
 namespace {
 
-constexpr qint64 frameMs = 16;
+// A dot reaches the window system within this of being drawn: half a frame at
+// 60 Hz, so the paint and its trip to the server still fit in the frame.
+constexpr qint64 showDeadlineNs = 8'000'000;
+// At the rocket speed a dot costs less than a microsecond; the clock is read
+// once in this many dots, which keeps the deadline within a few tens of them.
+constexpr int dotsPerClockRead = 16;
 
 QRgb rgbOf(quint32 color)
 {
@@ -98,20 +103,38 @@ void TPaintBox::plot(int x, int y, quint32 color)
     if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
         return;
     image_.setPixel(x, y, rgbOf(color));
-    if (dirty_.isEmpty())
-        dirtySince_ = clock_.elapsed();
+    if (dirty_.isEmpty()) {
+        dirtySinceNs_ = clock_.nsecsElapsed();
+        dotsSinceClockRead_ = 0;
+    }
     dirty_ |= QRect(x, y, 1, 1);
+}
+
+bool TPaintBox::dotsDue(qint64 nextChanceMs)
+{
+    if (dirty_.isEmpty())
+        return false;
+    if (nextChanceMs == 0 && ++dotsSinceClockRead_ < dotsPerClockRead)
+        return false;
+    dotsSinceClockRead_ = 0;
+    return clock_.nsecsElapsed() - dirtySinceNs_ + nextChanceMs * 1'000'000 >= showDeadlineNs;
 }
 
 void TPaintBox::flushDots(bool force, qint64 nextChanceMs)
 {
-    if (dirty_.isEmpty())
-        return;
     // An update for every dot costs far more than the dot once the window
     // system queues them; one a frame is all the eye can see anyway.
-    if (!force && clock_.elapsed() - dirtySince_ + nextChanceMs < frameMs)
+    if (dirty_.isEmpty() || !(force || dotsDue(nextChanceMs)))
         return;
     update(dirty_);
+    dirty_ = QRect();
+}
+
+void TPaintBox::showDotsBeforePause(qint64 pauseMs)
+{
+    if (!dotsDue(pauseMs))
+        return;
+    repaint(dirty_);
     dirty_ = QRect();
 }
 
@@ -152,14 +175,19 @@ void PaintBoxTracing::plot(int x, int y)
 
 void PaintBoxTracing::pauseThenDispatch(quint32 delayMs)
 {
-    if (delayMs > 0)
+    if (delayMs > 0) {
+        // A dot that would wait past its deadline through the pause is shown
+        // before it, not after.
+        box_.showDotsBeforePause(delayMs);
         QThread::msleep(delayMs);
-    // The next dot comes after another pause of about the same length.
-    box_.flushDots(false, delayMs);
+    } else {
+        box_.flushDots(false);
+    }
     QCoreApplication::processEvents();
 }
 
 void PaintBoxTracing::dotsEnded()
 {
-    box_.flushDots(true);
+    if (showsEachLetterEnd_)
+        box_.flushDots(true);
 }

@@ -40,9 +40,13 @@ public:
     // A dot: one pixel in the backing image, shown with the next screen update.
     void plot(int x, int y, quint32 color);
     // Asks for a repaint of what changed once the oldest dot not yet shown
-    // would wait a frame or more; nextChanceMs is how long until the caller
-    // can flush again. force asks at once.
+    // would otherwise wait past the deadline, well inside a frame;
+    // nextChanceMs is how long until the caller can flush again. force asks
+    // at once.
     void flushDots(bool force, qint64 nextChanceMs = 0);
+    // Before a pause of pauseMs: paints what changed at once if its oldest dot
+    // would otherwise wait past the deadline.
+    void showDotsBeforePause(qint64 pauseMs);
 
     const QImage &image() const { return image_; }
     quint32 pixel(int x, int y) const;
@@ -52,13 +56,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool dotsDue(qint64 nextChanceMs);
+
     QImage image_;
     quint32 pen_ = bgr::white;
     quint32 brush_;
     QPoint penPosition_;
     QRect dirty_;
     QElapsedTimer clock_;
-    qint64 dirtySince_ = 0; // when the oldest dot not yet shown was drawn
+    qint64 dirtySinceNs_ = 0; // when the oldest dot not yet shown was drawn
+    int dotsSinceClockRead_ = 0;
 };
 
 // The tracing world of a board: dots in white on its paint box, the pause
@@ -66,8 +73,11 @@ private:
 class PaintBoxTracing : public TracingWorld
 {
 public:
-    PaintBoxTracing(TPaintBox &box, std::function<void()> baseline = {})
-        : box_(box), baseline_(std::move(baseline))
+    // A word shows its dots as they come and once at its end, not at the end
+    // of every letter: showsEachLetterEnd false.
+    PaintBoxTracing(TPaintBox &box, std::function<void()> baseline = {},
+                    bool showsEachLetterEnd = true)
+        : box_(box), baseline_(std::move(baseline)), showsEachLetterEnd_(showsEachLetterEnd)
     {
     }
 
@@ -79,4 +89,5 @@ public:
 private:
     TPaintBox &box_;
     std::function<void()> baseline_;
+    bool showsEachLetterEnd_;
 };

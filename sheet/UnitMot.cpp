@@ -17,6 +17,7 @@
 #include "controls/wordfield.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -275,6 +276,8 @@ void TFicheMot::compose()
     PosX = composition::startX;
     // The board's colour and its baseline, as its paint handler draws it.
     PaintBox1->reset();
+    // Dots show as they come; what is left shows once, when the word ends or stops.
+    const auto showRest = qScopeGuard([this] { PaintBox1->flushDots(true); });
 
     const qsizetype length = Mot.size();
     for (qsizetype i = 0; i < length; ++i) {
@@ -297,7 +300,7 @@ void TFicheMot::compose()
 
 void TFicheMot::TracerLettreMot(qint32 x, quint8 code)
 {
-    PaintBoxTracing world(*PaintBox1);
+    PaintBoxTracing world(*PaintBox1, {}, false);
     TracingLayout layout;
     layout.originX = x;
     layout.dotYOffset = composition::dotYOffset;
