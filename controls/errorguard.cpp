@@ -6,6 +6,18 @@
 
 #include <QMessageBox>
 
+#include <new>
+
+QString outOfMemoryMessage()
+{
+    return QStringLiteral("Mémoire insuffisante");
+}
+
+QString unexpectedErrorMessage()
+{
+    return QStringLiteral("Erreur inattendue");
+}
+
 void showError(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
@@ -18,7 +30,13 @@ void reportCurrentException()
         throw;
     } catch (const VeliskError &error) {
         showError(error.message());
+    } catch (const std::bad_alloc &) {
+        showError(outOfMemoryMessage());
     } catch (const std::exception &error) {
-        showError(QString::fromLocal8Bit(error.what()));
+        // The library's own texts are English; the learner is told in French.
+        showError(unexpectedErrorMessage() + QStringLiteral(" (") +
+                  QString::fromLocal8Bit(error.what()) + QLatin1Char(')'));
+    } catch (...) {
+        showError(unexpectedErrorMessage());
     }
 }

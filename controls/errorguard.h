@@ -8,7 +8,13 @@
 // "_Velisk" with an error icon, the message and an OK button.
 void showError(const QString &message);
 
-// Shows the exception being handled; to be called from a catch block.
+// What the learner is told of a failed allocation, and of an error that is
+// none of the system's own.
+QString outOfMemoryMessage();
+QString unexpectedErrorMessage();
+
+// Shows the exception being handled, whatever its type; to be called from a
+// catch block.
 void reportCurrentException();
 
 // Runs the body of an event handler. An error raised in it ends the handler

@@ -61,7 +61,14 @@ qint32 advance(quint8 code, qint32 largeur)
 {
     if (code == space)
         return spaceAdvance;
-    return largeur - 2;
+    // 32-bit arithmetic that wraps, as the tracer's width does: an extreme
+    // width gives an extreme pen, never an overflow.
+    return qint32(quint32(largeur) - 2u);
+}
+
+qint32 movePen(qint32 pen, quint8 code, qint32 largeur)
+{
+    return qint32(quint32(pen) + quint32(advance(code, largeur)));
 }
 
 } // namespace composition

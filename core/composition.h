@@ -40,4 +40,7 @@ Form formAt(const QByteArray &word, qsizetype position, qsizetype length);
 // letter whose record was found, kerning included.
 qint32 advance(quint8 code, qint32 largeur);
 
+// The pen after a character: pen plus its advance, wrapping as 32-bit values do.
+qint32 movePen(qint32 pen, quint8 code, qint32 largeur);
+
 } // namespace composition

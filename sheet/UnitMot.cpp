@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/UnitMot.h"
 
-#include "controls/errorguard.h"
 #include "board/Unit1.h"
 #include "controls/colors.h"
+#include "controls/errorguard.h"
 #include "controls/image.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
-#include "core/cp1251.h"
-#include "core/kerning.h"
-#include "core/tracer.h"
-#include "sheet/artwork.h"
-#include "core/composition.h"
-#include "core/keys.h"
 #include "controls/speedbutton.h"
 #include "controls/wordfield.h"
+#include "core/composition.h"
+#include "core/cp1251.h"
+#include "core/kerning.h"
+#include "core/keys.h"
+#include "core/tracer.h"
+#include "sheet/artwork.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -34,6 +34,10 @@ constexpr int boardFrameHeight = 139;
 constexpr int boardHeight = 127;
 constexpr int panel1Inset = 12; // its two 6-pixel bevels
 constexpr quint32 virtualShift = 16;
+// Each start during a composition runs inside it, a few kilobytes of stack a
+// level: past this many a further start is ignored, so that Enter held down
+// cannot exhaust the stack.
+constexpr int deepestComposition = 4;
 
 QFont arial(int pixelSize)
 {
@@ -250,6 +254,8 @@ void TFicheMot::PaintBox1Paint()
 
 void TFicheMot::ButtonOkClick()
 {
+    if (compositions_ >= deepestComposition)
+        return;
     ++compositions_;
     guarded([this] { compose(); });
     --compositions_;
@@ -293,7 +299,7 @@ void TFicheMot::compose()
         Form1->PoliceCourante = fontOf(composition::formAt(Mot, i, length));
         if (Lettre != ' ')
             TracerLettreMot(PosX, Lettre);
-        PosX += composition::advance(Lettre, Largeur);
+        PosX = composition::movePen(PosX, Lettre, Largeur);
     }
     RichEditMot->setFocus();
 }

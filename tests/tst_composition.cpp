@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a word's composition decides without a window: letters and non-letters,
 // where words start and end, the form each letter takes, the pen's advance.
-#include "core/cp1251.h"
 #include "core/composition.h"
+#include "core/cp1251.h"
 
 #include <QTest>
+
+#include <limits>
 
 using composition::Form;
 
@@ -58,6 +60,8 @@ private slots:
     void shorterWordIsNeverReadOutside();
     void penAdvance_data();
     void penAdvance();
+    void penMovesWrapping_data();
+    void penMovesWrapping();
 };
 
 void TestComposition::nonLetterSetHasItsRanges_data()
@@ -162,6 +166,8 @@ void TestComposition::penAdvance_data()
     QTest::newRow("letter") << 236 << 16 << 14;
     QTest::newRow("no record found yet") << 236 << 0 << -2;
     QTest::newRow("non-letter other than the space") << 44 << 6 << 4;
+    QTest::newRow("most negative width wraps")
+        << 236 << std::numeric_limits<int>::min() << std::numeric_limits<int>::max() - 1;
 }
 
 void TestComposition::penAdvance()
@@ -170,6 +176,31 @@ void TestComposition::penAdvance()
     QFETCH(int, largeur);
     QFETCH(int, advance);
     QCOMPARE(composition::advance(quint8(code), largeur), advance);
+}
+
+void TestComposition::penMovesWrapping_data()
+{
+    // Widths come from the font files, so any 32-bit value reaches the pen.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("letter") << 10 << 236 << 16 << 24;
+    QTest::newRow("most negative width") << 10 << 236 << least << least + 8;
+    QTest::newRow("space past the largest pen") << most << 32 << 0 << least + 14;
+    QTest::newRow("largest width past the largest pen") << most << 236 << most << -4;
+    QTest::newRow("back past the least pen") << least << 236 << 0 << most - 1;
+}
+
+void TestComposition::penMovesWrapping()
+{
+    QFETCH(int, pen);
+    QFETCH(int, code);
+    QFETCH(int, largeur);
+    QFETCH(int, moved);
+    QCOMPARE(composition::movePen(pen, quint8(code), largeur), moved);
 }
 
 QTEST_GUILESS_MAIN(TestComposition)

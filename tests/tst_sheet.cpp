@@ -5,11 +5,13 @@
 #include "sheetfixture.h"
 
 #include "controls/panel.h"
+#include "controls/speedbutton.h"
 #include "core/tracer.h"
 #include "sheet/artwork.h"
-#include "controls/speedbutton.h"
 
 #include <QSet>
+
+#include <sys/resource.h>
 
 using fixture::code;
 using fixture::Record;
@@ -48,6 +50,39 @@ public:
     }
 };
 
+// The size of the main thread's stack in kilobytes: how deep it has ever been.
+qint64 stackKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/status");
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmStk:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    qFatal("no VmStk in /proc/self/status");
+}
+
+// A stack limit a little above the stack in use, so that a runaway recursion
+// ends the test at once instead of after megabytes.
+class ReducedStack
+{
+public:
+    explicit ReducedStack(rlim_t headroom)
+    {
+        getrlimit(RLIMIT_STACK, &saved_);
+        rlimit reduced = saved_;
+        reduced.rlim_cur = rlim_t(stackKilobytes()) * 1024 + headroom;
+        setrlimit(RLIMIT_STACK, &reduced);
+    }
+    ~ReducedStack() { setrlimit(RLIMIT_STACK, &saved_); }
+    ReducedStack(const ReducedStack &) = delete;
+    ReducedStack &operator=(const ReducedStack &) = delete;
+
+private:
+    rlimit saved_{};
+};
+
 } // namespace
 
 class TestSheet : public QObject
@@ -67,6 +102,8 @@ private slots:
     void nestedComposition_data();
     void nestedComposition();
 
+    void startsHeldDownKeepTheStackBounded_data();
+    void startsHeldDownKeepTheStackBounded();
     void closeWaitsForTheComposition_data();
     void closeWaitsForTheComposition();
     void enterComposesWithoutLineBreak();
@@ -276,6 +313,53 @@ void TestSheet::nestedComposition()
     QCOMPARE(sheet.window().PosX, pen);
     QCOMPARE(sheet.window().Mot, fixture::bytes(nestedText));
     QVERIFY(sheet.field().hasFocus());
+}
+
+void TestSheet::startsHeldDownKeepTheStackBounded_data()
+{
+    // Thousands of starts queued while a word is composed, as key repeat or a
+    // child leaning on the green light makes them: each one reaches the sheet
+    // inside the composition the one before it started.
+    QTest::addColumn<bool>("enter");
+    QTest::newRow("Enter held down") << true;
+    QTest::newRow("green light pressed over and over") << false;
+}
+
+void TestSheet::startsHeldDownKeepTheStackBounded()
+{
+    QFETCH(bool, enter);
+    constexpr int starts = 3000;
+    fixture::Sheet sheet;
+    sheet.show();
+    sheet.setText("мама");
+    auto &button = sheet.control("ButtonAnimation");
+    const QPoint centre = button.rect().center();
+    const qint64 before = stackKilobytes();
+    {
+        const ReducedStack limit(2 * 1024 * 1024);
+        for (int i = 0; i < starts; ++i) {
+            if (enter) {
+                QCoreApplication::postEvent(&sheet.field(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Return,
+                                                          Qt::NoModifier, QStringLiteral("\r")));
+            } else {
+                for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(
+                        &button,
+                        new QMouseEvent(type, centre, button.mapToGlobal(centre), Qt::LeftButton,
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                         : Qt::NoButton,
+                                        Qt::NoModifier));
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // A few compositions deep at most, whatever the number of starts.
+    QCOMPARE_LT(stackKilobytes() - before, 256);
+    QCOMPARE(sheet.window().Mot, fixture::bytes("мама"));
+    QVERIFY(whiteDots(sheet.board()) > 0);
+    QVERIFY(sheet.window().isVisible());
 }
 
 void TestSheet::closeWaitsForTheComposition_data()
@@ -541,5 +625,16 @@ void TestSheet::artwork()
     QCOMPARE(image.pixel(image.width() - 1, 0), background);
 }
 
-QTEST_MAIN(TestSheet)
+int main(int argc, char *argv[])
+{
+    // Qt's glib dispatcher delivers no posted event inside the delivery of
+    // another; its own dispatcher does, as input from the window system is
+    // delivered inside a running composition, so queued starts nest as typed ones.
+    qputenv("QT_NO_GLIB", "1");
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSheet test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sheet.moc"
