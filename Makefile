@@ -24,9 +24,10 @@ setup-test:
 	scripts/setup-debian.sh test
 
 # Offscreen by default; QT_QPA_PLATFORM=xcb under an X server adds the window system's cost.
-bench: setup-run build
+bench: setup-test build
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_tracing
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_composition
+	tests/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.
 fonts:

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/singleinstance.h"
-#include "controls/title.h"
 #include "board/Unit1.h"
+#include "controls/title.h"
 #include "sheet/UnitMot.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,6 +27,37 @@ void bringToFront(QWidget &window)
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// Runs action once, after the widget's first paint has gone to the screen.
+void afterFirstPaint(QWidget &widget, std::function<void()> action)
+{
+    class Watch : public QObject
+    {
+    public:
+        explicit Watch(std::function<void()> action) : action_(std::move(action)) {}
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                // Queued: the paint is flushed to the screen before it runs.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        action_();
+                        deleteLater();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> action_;
+    };
+    widget.installEventFilter(new Watch(std::move(action)));
 }
 
 } // namespace
@@ -49,9 +81,14 @@ int main(int argc, char *argv[])
     }
     Form1 = mainWindow.get();
 
-    // Declared after the main window so that it is destroyed first.
-    auto sheet = std::make_unique<TFicheMot>();
-    FicheMot = sheet.get();
+    // Declared after the main window so that it is destroyed first. Built
+    // once the main window has been painted: nobody can open it sooner, and
+    // its text fonts would otherwise delay the first paint.
+    std::unique_ptr<TFicheMot> sheet;
+    afterFirstPaint(*Form1, [&sheet] {
+        sheet = std::make_unique<TFicheMot>();
+        FicheMot = sheet.get();
+    });
 
     QObject::connect(&instance, &SingleInstance::showRequested, Form1,
                      [] { bringToFront(*Form1); });

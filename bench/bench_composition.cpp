@@ -5,9 +5,9 @@
 // an X server (QT_QPA_PLATFORM=xcb) to see what the window system adds.
 #include "board/Unit1.h"
 #include "controls/paintbox.h"
+#include "controls/wordfield.h"
 #include "core/cp1251.h"
 #include "sheet/UnitMot.h"
-#include "controls/wordfield.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up of the real program against a bare frameless window, under the X
+// server of DISPLAY: from the launch to the first top-level window being
+// mapped, and to its first paint (the first damage the server records on it).
+// The two programs are started alternately, so a load on the machine weighs
+// on both alike; each figure is printed as min / median / max and the
+// medians' ratio.
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+double nowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Start
+{
+    double mappedMs = 0;
+    double paintedMs = 0;
+};
+
+class Server
+{
+public:
+    Server()
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) {
+            std::fprintf(stderr, "bench_startup: no X server on DISPLAY\n");
+            std::exit(2);
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const xcb_query_extension_reply_t *damage =
+            xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (!damage || !damage->present) {
+            std::fprintf(stderr, "bench_startup: the X server has no DAMAGE extension\n");
+            std::exit(2);
+        }
+        damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(connection_,
+                                            xcb_damage_query_version(connection_, 1, 1), nullptr));
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+    ~Server() { xcb_disconnect(connection_); }
+
+    // Runs the program until its first window is mapped and painted, or timeoutMs passes.
+    std::optional<Start> start(const std::vector<std::string> &command, double timeoutMs)
+    {
+        std::vector<char *> argv;
+        for (const std::string &word : command)
+            argv.push_back(const_cast<char *>(word.c_str()));
+        argv.push_back(nullptr);
+        const double launched = nowMs();
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            std::perror(argv[0]);
+            std::exit(2);
+        }
+        Start result;
+        bool mapped = false, painted = false;
+        std::vector<xcb_damage_damage_t> damages;
+        const int fd = xcb_get_file_descriptor(connection_);
+        while (!(mapped && painted) && nowMs() - launched < timeoutMs) {
+            xcb_generic_event_t *event = xcb_poll_for_event(connection_);
+            if (!event) {
+                fd_set read;
+                FD_ZERO(&read);
+                FD_SET(fd, &read);
+                timeval wait{0, 2000};
+                select(fd + 1, &read, nullptr, nullptr, &wait);
+                continue;
+            }
+            const double at = nowMs() - launched;
+            const uint8_t type = event->response_type & 0x7F;
+            if (type == XCB_CREATE_NOTIFY) {
+                // Watched from its creation, so that its first paint is seen.
+                const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
+                const xcb_damage_damage_t damage = xcb_generate_id(connection_);
+                xcb_damage_create(connection_, damage, created->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection_);
+                damages.push_back(damage);
+            } else if (type == XCB_MAP_NOTIFY && !mapped) {
+                mapped = true;
+                result.mappedMs = at;
+            } else if (type == damageEvent_ && !painted) {
+                painted = true;
+                result.paintedMs = at;
+            }
+            free(event);
+        }
+        for (const xcb_damage_damage_t damage : damages)
+            xcb_damage_destroy(connection_, damage);
+        xcb_flush(connection_);
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Events of the ended program are not the next one's.
+        while (xcb_generic_event_t *stale = xcb_poll_for_event(connection_))
+            free(stale);
+        if (!(mapped && painted))
+            return std::nullopt;
+        return result;
+    }
+
+private:
+    xcb_connection_t *connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    uint8_t damageEvent_ = 0;
+};
+
+struct Figures
+{
+    double min, median, max;
+};
+
+Figures figuresOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+void printRow(const char *what, const std::vector<double> &real, const std::vector<double> &bare)
+{
+    const Figures r = figuresOf(real), b = figuresOf(bare);
+    std::printf("%-22s %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f   %5.2f x\n", what, r.min, r.median,
+                r.max, b.min, b.median, b.max, r.median / b.median);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_startup VELISK BARE_WINDOW [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 3 ? std::max(3, std::atoi(argv[3])) : 15;
+    // A runtime directory of its own, so a Velisk already running for this
+    // user is neither reached nor disturbed.
+    char runtime[] = "/tmp/bench-startup-XXXXXX";
+    if (!mkdtemp(runtime)) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    Server server;
+    std::vector<double> realMapped, realPainted, bareMapped, barePainted;
+    // One start of each first, uncounted: it brings the files into the page cache.
+    server.start({argv[1]}, 10000);
+    server.start({argv[2]}, 10000);
+    for (int i = 0; i < runs; ++i) {
+        const auto real = server.start({argv[1]}, 10000);
+        const auto bare = server.start({argv[2]}, 10000);
+        if (!real || !bare) {
+            std::fprintf(stderr, "bench_startup: a program showed no window\n");
+            return 1;
+        }
+        realMapped.push_back(real->mappedMs);
+        realPainted.push_back(real->paintedMs);
+        bareMapped.push_back(bare->mappedMs);
+        barePainted.push_back(bare->paintedMs);
+    }
+    std::printf("start-up under X, %d runs each, ms   velisk: min  median  max      bare: min  "
+                "median  max   ratio\n",
+                runs);
+    printRow("launch -> mapped", realMapped, bareMapped);
+    printRow("launch -> first paint", realPainted, barePainted);
+    std::filesystem::remove_all(runtime);
+    return 0;
+}
