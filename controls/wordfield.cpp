@@ -5,12 +5,16 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QValidator>
 
 namespace {
 
 constexpr quint32 virtualShift = 16;
+// Caps Lock in a key event's native modifiers: X11's LockMask, and xkb's Lock
+// modifier (its index 1) as Qt's Wayland backend reports the modifiers.
+constexpr quint32 lockMask = 0x2;
 
 // Refuses a whole edit (typed, pasted or put in by an input method) when one
 // of its characters has no Windows-1251 byte or is a control character.
@@ -57,6 +61,20 @@ void WordField::loadKeyboardLayout(QByteArrayView name)
 {
     if (const auto layout = layoutNamed(name))
         layout_ = *layout;
+    // The desktop's input method would take a dead key of its layout (the key
+    // right of P on AZERTY) and wait to compose it with the next one: under the
+    // Russian layout those keys are letters, typed by their place.
+    setAttribute(Qt::WA_InputMethodEnabled, layout_ != InputLayout::Russian);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+QVariant WordField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // QLineEdit answers for itself and would keep the input method on.
+    if (query == Qt::ImEnabled && layout_ == InputLayout::Russian)
+        return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 bool WordField::shiftDown() const
@@ -75,8 +93,10 @@ void WordField::sendVirtualKey(quint32 virtualKey, bool release)
     if (!scanCode)
         return;
     const QEvent::Type type = release ? QEvent::KeyRelease : QEvent::KeyPress;
-    QCoreApplication::postEvent(
-        this, new QKeyEvent(type, qtKeyOfVirtualKey(virtualKey), Qt::NoModifier, *scanCode, 0, 0));
+    // The key carries the Caps Lock state last seen, as a physical key would.
+    QCoreApplication::postEvent(this,
+                                new QKeyEvent(type, qtKeyOfVirtualKey(virtualKey), Qt::NoModifier,
+                                              *scanCode, 0, capsLock_ ? lockMask : 0));
 }
 
 QByteArray WordField::selectedBytes() const
@@ -91,6 +111,7 @@ QByteArray WordField::selectedBytes() const
 
 void WordField::keyPressEvent(QKeyEvent *event)
 {
+    capsLock_ = event->nativeModifiers() & lockMask;
     if (event->key() == Qt::Key_Shift) {
         shiftDown_ = true;
         QLineEdit::keyPressEvent(event);
@@ -107,10 +128,10 @@ void WordField::keyPressEvent(QKeyEvent *event)
         const bool shifted = shiftDown_ || (event->modifiers() & Qt::ShiftModifier);
         if (const LayoutKey *key = findLayoutKey(layout_, event->nativeScanCode())) {
             typingKey = true;
-            typed = typedByte(*key, shifted);
+            typed = typedByte(*key, shifted, capsLock_);
         } else if (event->text().size() == 1 && event->text().at(0).unicode() >= 0x20) {
             // A key the layout leaves to the desktop (the keypad, or every key
-            // while no layout was loaded).
+            // of the learner's own layout).
             typingKey = true;
             typed = cp1251::fromUnicode(event->text().at(0));
         }

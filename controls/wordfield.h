@@ -7,9 +7,9 @@
 #include <functional>
 
 // The word sheet's one-line text field. It holds only what Windows-1251 can
-// hold, at most 26 characters, and types each physical key through the input
-// layout in force; the on-screen keyboard's keys reach it as posted key events
-// and are typed the same way.
+// hold, at most 26 characters. It types what the desktop's layout gives, or,
+// under the Russian layout, each physical key by its place; the on-screen
+// keyboard's keys reach it as posted key events and are typed the same way.
 class WordField : public QLineEdit
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
     // The selected text as Windows-1251 bytes.
     QByteArray selectedBytes() const;
 
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -44,4 +46,5 @@ protected:
 private:
     InputLayout layout_ = InputLayout::System;
     bool shiftDown_ = false;
+    bool capsLock_ = false; // as the last key event saw it
 };

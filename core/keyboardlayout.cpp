@@ -28,28 +28,6 @@ constexpr std::array<LayoutKey, 49> russian = {{
 }};
 // clang-format on
 
-// The characters Windows-1251 lacks (é, ², £...) stay in the table so that their
-// keys are refused rather than typed by the desktop's layout. The key right of P
-// is a dead key and types nothing by itself.
-// clang-format off
-constexpr std::array<LayoutKey, 49> french = {{
-    {49, u'²', 0},
-    {10, u'&', u'1'}, {11, u'é', u'2'}, {12, u'"', u'3'}, {13, u'\'', u'4'}, {14, u'(', u'5'},
-    {15, u'-', u'6'}, {16, u'è', u'7'}, {17, u'_', u'8'}, {18, u'ç', u'9'}, {19, u'à', u'0'},
-    {20, u')', u'°'}, {21, u'=', u'+'},
-    {24, u'a', u'A'}, {25, u'z', u'Z'}, {26, u'e', u'E'}, {27, u'r', u'R'}, {28, u't', u'T'},
-    {29, u'y', u'Y'}, {30, u'u', u'U'}, {31, u'i', u'I'}, {32, u'o', u'O'}, {33, u'p', u'P'},
-    {34, 0, 0}, {35, u'$', u'£'},
-    {38, u'q', u'Q'}, {39, u's', u'S'}, {40, u'd', u'D'}, {41, u'f', u'F'}, {42, u'g', u'G'},
-    {43, u'h', u'H'}, {44, u'j', u'J'}, {45, u'k', u'K'}, {46, u'l', u'L'}, {47, u'm', u'M'},
-    {48, u'ù', u'%'}, {51, u'*', u'µ'},
-    {94, u'<', u'>'},
-    {52, u'w', u'W'}, {53, u'x', u'X'}, {54, u'c', u'C'}, {55, u'v', u'V'}, {56, u'b', u'B'},
-    {57, u'n', u'N'}, {58, u',', u'?'}, {59, u';', u'.'}, {60, u':', u'/'}, {61, u'!', u'§'},
-    {65, u' ', u' '},
-}};
-// clang-format on
-
 struct VirtualKey
 {
     quint32 code;
@@ -81,7 +59,6 @@ std::span<const LayoutKey> layoutKeys(InputLayout layout)
     case InputLayout::Russian:
         return russian;
     case InputLayout::French:
-        return french;
     case InputLayout::System:
         break;
     }
@@ -97,8 +74,15 @@ const LayoutKey *findLayoutKey(InputLayout layout, quint32 scanCode)
     return key == keys.end() ? nullptr : &*key;
 }
 
-std::optional<quint8> typedByte(const LayoutKey &key, bool shifted)
+bool capsLockAffects(const LayoutKey &key)
 {
+    return QChar(key.unshifted).isLetter();
+}
+
+std::optional<quint8> typedByte(const LayoutKey &key, bool shifted, bool capsLock)
+{
+    if (capsLock && capsLockAffects(key))
+        shifted = !shifted;
     const char16_t character = shifted ? key.shifted : key.unshifted;
     if (character == 0)
         return std::nullopt;
@@ -113,4 +97,11 @@ std::optional<quint32> scanCodeOfVirtualKey(quint32 virtualKey)
     if (key == virtualKeys.end())
         return std::nullopt;
     return key->scanCode;
+}
+
+bool holdsLatinLetters(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    });
 }

@@ -9,7 +9,8 @@ set -eu
 RUN_PACKAGES="build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev \
 qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev libpulse0 fonts-liberation"
 TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
-pulseaudio pulseaudio-utils openbox libxcb-damage0-dev"
+pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
+x11-xkb-utils"
 # Only for regenerating the data in data/ (see tools/).
 TOOL_PACKAGES="espeak-ng festival festvox-ru sox fonts-dejavu-core"
 

@@ -12,6 +12,7 @@
 #include "core/composition.h"
 #include "core/cp1251.h"
 #include "core/kerning.h"
+#include "core/keyboardlayout.h"
 #include "core/keys.h"
 #include "core/tracer.h"
 #include "sheet/artwork.h"
@@ -20,6 +21,7 @@
 #include <QScopeGuard>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QScreen>
 
 TFicheMot *FicheMot = nullptr;
@@ -130,6 +132,7 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
     fieldColours.setColor(QPalette::Text, Qt::black);
     RichEditMot->setPalette(fieldColours);
     RichEditMot->OnKeyPress = [this](char &key) { RichEditMotKeyPress(key); };
+    connect(RichEditMot, &QLineEdit::textChanged, this, [this] { showLatinHint(); });
 
     SpeedButton1 = pictureButton(Panel1, "SpeedButton1", QRect(536, 18, 79, 55),
                                  artwork::redCross(), QStringLiteral("FIN"));
@@ -166,6 +169,35 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
 
     guarded([this] { FormCreate(); });
     placeBoard();
+}
+
+void TFicheMot::showLatinHint()
+{
+    if (!latinHint_) {
+        if (latinHintGiven_ || !holdsLatinLetters(RichEditMot->text()))
+            return;
+        latinHintGiven_ = true;
+        // In the blue column right of the keyboard, under FIN: it hides nothing.
+        latinHint_ = new QLabel(
+            QStringLiteral("Lettres latines : pour écrire en cyrillique, cliquez une touche du "
+                           "clavier ci-contre, ou passez votre bureau en disposition russe."),
+            Panel1);
+        latinHint_->setObjectName(QStringLiteral("LatinHint"));
+        latinHint_->setWordWrap(true);
+        latinHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        latinHint_->setMargin(4);
+        latinHint_->setAutoFillBackground(true);
+        QPalette colours = latinHint_->palette();
+        colours.setColor(QPalette::Window, fromBgr(cream));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        latinHint_->setPalette(colours);
+        latinHint_->setGeometry(521, 80, 99, 140);
+        latinHint_->show();
+        return;
+    }
+    // Told once: it goes with the Latin letters or the sheet, for good.
+    if (!holdsLatinLetters(RichEditMot->text()) || !isVisible())
+        latinHint_->hide();
 }
 
 void TFicheMot::createKeyboard()
@@ -391,6 +423,8 @@ void TFicheMot::FormClose()
         EteindreShift(BoutonShiftDroit);
         RichEditMot->loadKeyboardLayout("0000040C");
         Form1->PoliceCourante = Form1->PoliceSans;
+        if (latinHint_)
+            latinHint_->hide();
     });
 }
 

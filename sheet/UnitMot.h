@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDialog>
 
+class QLabel;
 class TImage;
 class TPaintBox;
 class TPanel;
@@ -51,6 +52,7 @@ private:
     void EteindreShift(TSpeedButton *key);
     void createKeyboard();
     void placeBoard();
+    void showLatinHint();
 
     TPanel *Panel1 = nullptr;
     WordField *RichEditMot = nullptr;
@@ -64,6 +66,8 @@ private:
     TSpeedButton *BoutonShift = nullptr;
     TSpeedButton *BoutonShiftDroit = nullptr;
 
+    QLabel *latinHint_ = nullptr; // how to type Cyrillic, told once a run
+    bool latinHintGiven_ = false;
     int compositions_ = 0;
     bool closePending_ = false;
     int closeResult_ = Rejected;

@@ -4,12 +4,13 @@
 // before, during and after the Russian layout.
 #include "sheetfixture.h"
 
-#include "sheet/artwork.h"
+#include "controls/speedbutton.h"
 #include "core/keyboardlayout.h"
 #include "core/keys.h"
-#include "controls/speedbutton.h"
+#include "sheet/artwork.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 
 Q_DECLARE_METATYPE(InputLayout)
 
@@ -30,12 +31,15 @@ constexpr QRgb red = 0xFFFF0000;
 
 // A key of the physical keyboard, as the platform reports it: its place and
 // the text the desktop's own layout gives it.
+// nativeModifiers: the platform's own, 0x2 being Caps Lock.
 void pressPhysical(QWidget &field, quint32 scanCode, const QString &text,
-                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 nativeModifiers = 0)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, scanCode, 0, 0, text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers, scanCode, 0, nativeModifiers,
+                    text);
     QCoreApplication::sendEvent(&field, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, modifiers, scanCode, 0, 0, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, modifiers, scanCode, 0, nativeModifiers,
+                      text);
     QCoreApplication::sendEvent(&field, &release);
 }
 
@@ -59,6 +63,8 @@ private slots:
     void shiftLatchGivesCapitals();
     void physicalShiftCountsAsLatched();
     void physicalTypingFollowsTheLayout();
+    void capsLockUnderTheRussianLayout();
+    void latinLettersHintedOnce();
 };
 
 void TestKeyboard::layoutTables_data()
@@ -66,26 +72,38 @@ void TestKeyboard::layoutTables_data()
     QTest::addColumn<InputLayout>("layout");
     QTest::addColumn<int>("scanCode");
     QTest::addColumn<bool>("shifted");
-    QTest::addColumn<int>("typed"); // -1: refused
-    QTest::newRow("Russian Q place: й") << InputLayout::Russian << 24 << false << 233;
-    QTest::newRow("Russian Q place shifted: Й") << InputLayout::Russian << 24 << true << 201;
-    QTest::newRow("Russian grave place: ё") << InputLayout::Russian << 49 << false << 184;
-    QTest::newRow("Russian grave place shifted: Ё") << InputLayout::Russian << 49 << true << 168;
-    QTest::newRow("Russian 3 shifted: №") << InputLayout::Russian << 12 << true << 0xB9;
+    QTest::addColumn<bool>("capsLock");
+    QTest::addColumn<int>("typed"); // -1: refused; -2: no key, the desktop's layout types
+    QTest::newRow("Russian Q place: й") << InputLayout::Russian << 24 << false << false << 233;
+    QTest::newRow("Russian Q place shifted: Й")
+        << InputLayout::Russian << 24 << true << false << 201;
+    QTest::newRow("Russian Q place, Caps Lock: Й")
+        << InputLayout::Russian << 24 << false << true << 201;
+    QTest::newRow("Russian Q place, Caps Lock and Shift: й")
+        << InputLayout::Russian << 24 << true << true << 233;
+    QTest::newRow("Russian grave place: ё") << InputLayout::Russian << 49 << false << false << 184;
+    QTest::newRow("Russian grave place shifted: Ё")
+        << InputLayout::Russian << 49 << true << false << 168;
+    QTest::newRow("Russian grave place, Caps Lock: Ё")
+        << InputLayout::Russian << 49 << false << true << 168;
+    QTest::newRow("Russian 3 shifted: №") << InputLayout::Russian << 12 << true << false << 0xB9;
+    QTest::newRow("Russian 3, Caps Lock: still 3")
+        << InputLayout::Russian << 12 << false << true << int('3');
     QTest::newRow("Russian slash place: full stop")
-        << InputLayout::Russian << 61 << false << int('.');
+        << InputLayout::Russian << 61 << false << false << int('.');
+    QTest::newRow("Russian slash place, Caps Lock: full stop")
+        << InputLayout::Russian << 61 << false << true << int('.');
     QTest::newRow("Russian slash place shifted: comma")
-        << InputLayout::Russian << 61 << true << int(',');
-    QTest::newRow("Russian space") << InputLayout::Russian << 65 << true << int(' ');
-    QTest::newRow("French Q place: a") << InputLayout::French << 24 << false << int('a');
-    QTest::newRow("French A place: q") << InputLayout::French << 38 << false << int('q');
-    QTest::newRow("French Z place shifted: W") << InputLayout::French << 52 << true << int('W');
-    QTest::newRow("French M place: comma") << InputLayout::French << 58 << false << int(',');
-    QTest::newRow("French 1 shifted: 1") << InputLayout::French << 10 << true << int('1');
-    QTest::newRow("French 2: é, which Windows-1251 lacks")
-        << InputLayout::French << 11 << false << -1;
-    QTest::newRow("French dead circumflex") << InputLayout::French << 34 << false << -1;
-    QTest::newRow("French § shifted") << InputLayout::French << 61 << true << 0xA7;
+        << InputLayout::Russian << 61 << true << false << int(',');
+    QTest::newRow("Russian space") << InputLayout::Russian << 65 << true << false << int(' ');
+    QTest::newRow("Russian keypad: the desktop's")
+        << InputLayout::Russian << 87 << false << false << -2;
+    QTest::newRow("French Q place: the desktop's")
+        << InputLayout::French << 24 << false << false << -2;
+    QTest::newRow("French 2 place: the desktop's")
+        << InputLayout::French << 11 << false << false << -2;
+    QTest::newRow("System Q place: the desktop's")
+        << InputLayout::System << 24 << false << false << -2;
 }
 
 void TestKeyboard::layoutTables()
@@ -93,10 +111,15 @@ void TestKeyboard::layoutTables()
     QFETCH(InputLayout, layout);
     QFETCH(int, scanCode);
     QFETCH(bool, shifted);
+    QFETCH(bool, capsLock);
     QFETCH(int, typed);
     const LayoutKey *key = findLayoutKey(layout, quint32(scanCode));
+    if (typed == -2) {
+        QVERIFY(!key);
+        return;
+    }
     QVERIFY(key);
-    const auto byte = typedByte(*key, shifted);
+    const auto byte = typedByte(*key, shifted, capsLock);
     QCOMPARE(byte ? int(*byte) : -1, typed);
 }
 
@@ -295,23 +318,80 @@ void TestKeyboard::physicalTypingFollowsTheLayout()
     sheet.show();
     WordField &field = sheet.field();
 
-    // Before any key click, the desktop's own layout types.
-    pressPhysical(field, 24, "q");
-    QCOMPARE(sheet.text(), QString("q"));
+    // Before any key click, the desktop's own layout types (here AZERTY).
+    pressPhysical(field, 24, "a");
+    QCOMPARE(sheet.text(), QString("a"));
 
     QTest::mouseClick(&sheet.control("Bouton29"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    pressPhysical(field, 24, "q");
-    pressPhysical(field, 24, "Q", Qt::ShiftModifier);
-    QCOMPARE(sheet.text(), QString("qайЙ"));
+    pressPhysical(field, 24, "a");
+    pressPhysical(field, 24, "A", Qt::ShiftModifier);
+    QCOMPARE(sheet.text(), QString("aайЙ"));
+    QVERIFY(!field.inputMethodQuery(Qt::ImEnabled).toBool());
 
+    // Closed and opened again: the desktop's layout once more, whatever it types.
     QTest::keyClick(&field, Qt::Key_Escape);
     QVERIFY(!sheet.window().isVisible());
+    QVERIFY(field.inputMethodQuery(Qt::ImEnabled).toBool());
     sheet.show();
-    pressPhysical(field, 24, "q");
-    pressPhysical(field, 11, "2"); // é: refused
-    pressPhysical(field, 10, "1", Qt::ShiftModifier);
-    QCOMPARE(sheet.text(), QString("qайЙa1"));
+    pressPhysical(field, 24, "a");
+    pressPhysical(field, 11, "é"); // Windows-1251 lacks it: refused
+    pressPhysical(field, 11, "2", Qt::ShiftModifier);
+    pressPhysical(field, 26, "€", Qt::GroupSwitchModifier); // AltGr
+    pressPhysical(field, 41, "а");                          // a Russian desktop
+    QCOMPARE(sheet.text(), QString("aайЙa2€а"));
+}
+
+// Caps Lock gives capitals under the Russian layout, on the physical keys and
+// on the on-screen ones alike, and Shift then gives small letters.
+void TestKeyboard::capsLockUnderTheRussianLayout()
+{
+    fixture::Sheet sheet;
+    sheet.show();
+    WordField &field = sheet.field();
+    QTest::mouseClick(&sheet.control("Bouton14"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    pressPhysical(field, 24, "Q", Qt::NoModifier, 0x2);
+    pressPhysical(field, 25, "w", Qt::ShiftModifier, 0x2);
+    pressPhysical(field, 12, "3", Qt::NoModifier, 0x2);
+    QTest::mouseClick(&sheet.control("Bouton1"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    pressPhysical(field, 26, "e"); // Caps Lock off again
+    QCOMPARE(sheet.text(), QString("йЙц3Ёу"));
+}
+
+// Latin letters are composed as they are, but the learner is told once how to type Cyrillic.
+void TestKeyboard::latinLettersHintedOnce()
+{
+    fixture::Sheet sheet;
+    sheet.show();
+    const auto hint = [&] { return sheet.window().findChild<QLabel *>("LatinHint"); };
+    WordField &field = sheet.field();
+    pressPhysical(field, 41, "а");
+    pressPhysical(field, 46, "д");
+    QVERIFY(!hint());
+
+    pressPhysical(field, 24, "a");
+    QVERIFY(hint());
+    QVERIFY(hint()->isVisible());
+    QVERIFY(hint()->text().contains("cyrillique"));
+    QVERIFY(hint()->text().contains("clavier"));
+    // Beside the keyboard and the field, over none of the sheet's controls.
+    for (const char *name :
+         {"RichEditMot", "SpeedButton1", "Panel5", "ButtonAnimation", "SpeedButton2", "Panel3"}) {
+        const QWidget &control = sheet.control(name);
+        QVERIFY2(!hint()->geometry().intersects(control.geometry()), name);
+    }
+
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QVERIFY(!hint()->isVisible());
+    pressPhysical(field, 24, "a");
+    QVERIFY(!hint()->isVisible());
+    QTest::keyClick(&field, Qt::Key_Escape);
+    sheet.show();
+    sheet.setText("mama");
+    QVERIFY(!hint()->isVisible());
 }
 
 QTEST_MAIN(TestKeyboard)
