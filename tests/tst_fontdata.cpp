@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The committed stroke fonts in data/fonts, read with the program's own reader
 // and composed by the word sheet's rules.
+#include "core/composition.h"
 #include "core/cp1251.h"
 #include "core/kerning.h"
 #include "core/numbers.h"
 #include "core/pointcursor.h"
 #include "core/strokefont.h"
-#include "core/composition.h"
+#include "fontmeasures.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -206,6 +207,12 @@ private slots:
     void entryAndExit();
     void joins_data();
     void joins();
+    void ovals_data();
+    void ovals();
+    void joinDips_data();
+    void joinDips();
+    void heights_data();
+    void heights();
 };
 
 void TestFontData::initTestCase()
@@ -486,11 +493,23 @@ void TestFontData::entryAndExit()
     for (Form f : {Final, Medial})
         QCOMPARE(readLetter(letterFonts[f], letter)->dots.first(), joinStart);
     // The joining strokes are added to one shape: every form holds the whole
-    // isolated letter, and the plain forms leave room after it.
+    // isolated letter, and the plain forms leave room after it. Where an entry
+    // comes in, it may stand for the start of the first stroke (the lead-in of
+    // л, м, т, я): never more than half of that stroke, and nothing after it.
     const auto isolated = readLetter(letterFonts[Isolated], letter);
+    const qsizetype firstStroke = strokesOf(isolated->dots).first().size();
     for (Form f : {Initial, Final, Medial}) {
         const auto l = readLetter(letterFonts[f], letter);
-        for (QPoint p : isolated->dots)
+        qsizetype leadIn = 0;
+        for (qsizetype i = 0; i < isolated->dots.size(); ++i)
+            if (!l->dots.contains(isolated->dots[i]))
+                leadIn = f == Initial ? 0 : i + 1;
+        QVERIFY2(leadIn <= firstStroke / 2,
+                 qPrintable(QString("%1 leaves out %2 of the first stroke's %3 dots")
+                                .arg(formNames[f])
+                                .arg(leadIn)
+                                .arg(firstStroke)));
+        for (QPoint p : isolated->dots.mid(leadIn))
             QVERIFY2(l->dots.contains(p),
                      qPrintable(QString("%1 lacks %2,%3").arg(formNames[f]).arg(p.x()).arg(p.y())));
     }
@@ -554,6 +573,99 @@ void TestFontData::joins()
                                     .arg(next.x())
                                     .arg(next.y())));
         }
+    }
+}
+
+void TestFontData::ovals_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (const char *l : {"а", "д", "о", "б", "ю", "я"})
+        QTest::newRow(l) << code(l);
+}
+
+void TestFontData::ovals()
+{
+    QFETCH(quint8, letter);
+    // The oval sits between the x-height and the baseline; a gap of 2 units
+    // is a pen that touches its start again, one wider reads as "c" and "ı".
+    const QList<QPoint> dots = readLetter(letterFonts[Isolated], letter)->dots;
+    const double gap = fontmeasures::ovalGap(dots, 52, 74);
+    QVERIFY2(gap <= 2, qPrintable(QString("the oval is open by %1 units").arg(gap)));
+    // б's bowl comes first, so no form loops over its top: a closed loop
+    // above the x-height reads as в or 8.
+    if (cp1251::toUnicode(letter) == u'б')
+        for (int f = 0; f < 4; ++f)
+            for (const auto &hole :
+                 fontmeasures::holes(readLetter(letterFonts[std::size_t(f)], letter)->dots, 0))
+                QVERIFY2(hole.centreY >= 48 || hole.area < 12,
+                         qPrintable(QString("%1: a loop of %2 around y %3")
+                                        .arg(formNames[std::size_t(f)])
+                                        .arg(hole.area)
+                                        .arg(hole.centreY)));
+}
+
+void TestFontData::joinDips_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : capitals() + smallLetters())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::joinDips()
+{
+    QFETCH(quint8, letter);
+    // Every join meets at one point at the join height, so the join of any
+    // pair sinks as far as the deeper of the first letter's exit and the
+    // second's entry: each is held to a pen's width under the join.
+    // The exit is what the initial form adds to the isolated letter; the
+    // medial form leaves the body by the same dots.
+    const QList<QPoint> isolated = readLetter(letterFonts[Isolated], letter)->dots;
+    const QList<QPoint> initial = readLetter(letterFonts[Initial], letter)->dots;
+    qsizetype from = 0;
+    while (from < isolated.size() && isolated[from] == initial[from])
+        ++from;
+    QVERIFY(from > 0);
+    const int exitDip = fontmeasures::joinDip(
+        initial.mid(from - 1, initial.size() - isolated.size() + 1), {}, joinY);
+    QVERIFY2(exitDip <= 2, qPrintable(QString("the exit sinks %1 units").arg(exitDip)));
+    for (Form f : {Final, Medial}) {
+        const int dip = fontmeasures::joinDip({}, readLetter(letterFonts[f], letter)->dots, joinY);
+        QVERIFY2(dip <= 2,
+                 qPrintable(QString("%1 entry sinks %2 units").arg(formNames[f]).arg(dip)));
+    }
+}
+
+void TestFontData::heights_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("band");
+    // The small letters' tall strokes rise about as far above the x-height
+    // (50) as the deep ones go below the baseline (75); capitals stand on it.
+    QTest::newRow("tall") << "бвф" << 25 << -1 << 5;
+    QTest::newRow("deep") << "друфз" << -1 << 103 << 4;
+    QTest::newRow("capitals on the line") << "АБВГДЕЁЖИЙКЛМНОПРСТФХЧШЪЫЬЭЮЯ" << -1 << 75 << 4;
+    QTest::newRow("capitals with tails") << "ЦЩУЗ" << -1 << 95 << 15;
+}
+
+void TestFontData::heights()
+{
+    QFETCH(QString, letters);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, band);
+    for (QChar l : letters) {
+        const quint8 c = quint8(cp1251::fromUnicode(QString(l)).value().at(0));
+        // The body alone, as the isolated form holds it: the joins are the
+        // join test's business.
+        const QRect box = boundsOf(readLetter(letterFonts[Isolated], c)->dots);
+        if (top >= 0)
+            QVERIFY2(std::abs(box.top() - top) <= band,
+                     qPrintable(QString("%1 rises to %2").arg(l).arg(box.top())));
+        if (bottom >= 0)
+            QVERIFY2(std::abs(box.bottom() - bottom) <= band,
+                     qPrintable(QString("%1 reaches down to %2").arg(l).arg(box.bottom())));
     }
 }
 

@@ -123,6 +123,43 @@ QPainterPath letterOutline(const SourceFont &source, QChar character)
     return outline;
 }
 
+// Capitals stand on the baseline; only the tails of Д, Ц, Щ, У and З go
+// below it. The source lets the others hang well under the line: their lower
+// part is pressed up (the hints with it) until the outline ends near it.
+struct Seat
+{
+    double from = 75; // where the pressing starts
+    double scale = 1;
+    double map(double y) const { return y > from ? from + (y - from) * scale : y; }
+};
+
+Seat seatOf(const QPainterPath &outline, QChar character)
+{
+    constexpr double lowest = 79.5;
+    const double bottom = outline.boundingRect().bottom();
+    if (!character.isUpper() || QStringLiteral("ДЦЩУЗ").contains(character) || bottom <= lowest)
+        return {};
+    constexpr double from = 62;
+    return {from, (lowest - from) / (bottom - from)};
+}
+
+QPainterPath seated(QPainterPath outline, const Seat &seat)
+{
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element e = outline.elementAt(i);
+        outline.setElementPositionAt(i, e.x, seat.map(e.y));
+    }
+    return outline;
+}
+
+LetterHint seated(LetterHint hint, const Seat &seat)
+{
+    for (auto &stroke : hint.strokes)
+        for (Waypoint &waypoint : stroke)
+            waypoint.at.setY(seat.map(waypoint.at.y()));
+    return hint;
+}
+
 const JoinRules joinRules{joinY, QPointF(0.7, -0.7)};
 
 // Where the exit stroke ends: right of everything in the letter and far
@@ -217,11 +254,14 @@ int main(int argc, char **argv)
 
         for (quint8 code : letterCodes()) {
             const QChar character = cp1251::toUnicode(code);
-            const QPainterPath outline = letterOutline(source, character);
+            const QPainterPath plain = letterOutline(source, character);
+            const Seat seat = seatOf(plain, character);
+            const QPainterPath outline = seated(plain, seat);
             const Skeleton skeleton(outline, resolution);
-            auto hint = hints.find(QString(character));
-            Body body =
-                traceBody(skeleton, hint != hints.end() ? &*hint : nullptr, QString(character));
+            auto found = hints.find(QString(character));
+            const std::optional<LetterHint> hint =
+                found != hints.end() ? std::optional(seated(*found, seat)) : std::nullopt;
+            Body body = traceBody(skeleton, hint ? &*hint : nullptr, QString(character));
             const int entryStart = 2 - kerning(code);
             if (!previewDir.isEmpty())
                 previews.append({QString(character), outline, skeleton});

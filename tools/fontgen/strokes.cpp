@@ -162,7 +162,7 @@ QMap<QString, LetterHint> readHints(const QString &path)
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     int lineNumber = 0;
-    static const QRegularExpression point(R"(^([~^]?)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
+    static const QRegularExpression point(R"(^([~^=@]*)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
     while (!in.atEnd()) {
         ++lineNumber;
         QString line = in.readLine();
@@ -186,9 +186,11 @@ QMap<QString, LetterHint> readHints(const QString &path)
                                               .arg(lineNumber)
                                               .arg(token)
                                               .toStdString());
+                const QString mark = match.captured(1);
                 waypoints.push_back(
                     {QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
-                     match.captured(1) == "~", match.captured(1) == "^"});
+                     mark.contains('~') || mark.contains('='), mark.contains('^'),
+                     mark.contains('='), mark.contains('@')});
             }
             if (waypoints.empty())
                 throw GenerationError(
@@ -252,6 +254,8 @@ void Body::shift(int dx)
     for (Stroke &stroke : strokes)
         for (QPoint &p : stroke.dots)
             p.rx() += dx;
+    if (entryAt)
+        entryAt->rx() += dx;
 }
 
 QRect Body::bounds() const
@@ -285,7 +289,8 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
         // (a lead-in), and free waypoints lie wherever they are put; every
         // other waypoint is taken to the line's nearest pixel.
         const auto pixelOf = [&](std::size_t k) {
-            const bool offLine = waypoints[k].free || (k == 0 && waypoints[1].straight) ||
+            const bool offLine = waypoints[k].free || waypoints[k].offLine ||
+                                 (k == 0 && waypoints[1].straight) ||
                                  (k == 0 && waypoints[1].free) ||
                                  (k + 1 == waypoints.size() && waypoints[k].straight);
             return offLine ? skeleton.toPixel(waypoints[k].at) : skeleton.nearest(waypoints[k].at);
@@ -329,6 +334,8 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
                 continue;
             }
             const QPoint to = pixelOf(k);
+            if (waypoints[k].entry && body.strokes.empty())
+                body.entryAt = skeleton.toBoard(to);
             std::vector<QPoint> leg;
             if (waypoints[k].straight) {
                 leg = straightLine(from, to);
@@ -357,12 +364,24 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
     for (int s = 0; s < int(body.strokes.size()); ++s) {
         const Stroke &stroke = body.strokes[std::size_t(s)];
         std::vector<QPoint> line;
+        auto from = stroke.dots.begin();
         if (s == 0 && entryX) {
-            line = thinCorners(joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection,
-                                         stroke.dots.front(), stroke.startDirection));
+            QPointF direction = stroke.startDirection;
+            if (body.entryAt) {
+                const auto distance = [&](QPoint p) {
+                    return std::hypot(p.x() - body.entryAt->x(), p.y() - body.entryAt->y());
+                };
+                from =
+                    std::min_element(stroke.dots.begin(), stroke.dots.end(),
+                                     [&](QPoint a, QPoint b) { return distance(a) < distance(b); });
+                const auto ahead = std::min(from + 3, stroke.dots.end() - 1);
+                direction = unit(QPointF(*ahead - *from));
+            }
+            line = thinCorners(
+                joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, *from, direction));
             line.pop_back();
         }
-        line.insert(line.end(), stroke.dots.begin(), stroke.dots.end());
+        line.insert(line.end(), from, stroke.dots.end());
         if (s == body.exitStroke && exitX) {
             // A stroke that ends high and heading away from the join (the top
             // of о, the closed bowl of в) is left the way the school joins it:
@@ -372,12 +391,24 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
             const QPointF chord = QPointF(join - stroke.dots.back());
             const bool high = stroke.dots.back().y() < rules.joinY - 3;
             QPointF leaving = stroke.endDirection;
-            if (leaving.x() * chord.x() + leaving.y() * chord.y() < 0)
+            if (leaving.x() * chord.x() + leaving.y() * chord.y() < 0) {
                 leaving = high ? QPointF(0.995, 0.1) : -leaving;
+                // Turned back, a stroke that ended going up and left (the bowl
+                // of Р meeting its stem) would leave downward and sag under
+                // the join: it leaves level.
+                if (!high && leaving.y() > 0)
+                    leaving = QPointF(1, 0);
+            }
             // Coming down, the curve meets the join with a short handle, so it
             // barely dips under the join height before rising into it.
-            const auto exit = joinCurve(stroke.dots.back(), leaving, join, rules.joinDirection,
-                                        high ? 0.35 : 1.0);
+            // From a little under the join, a full handle would swing the
+            // curve below its start before it rises.
+            const double distance = std::hypot(chord.x(), chord.y());
+            const double below = stroke.dots.back().y() - rules.joinY;
+            const double toHandle =
+                high ? 0.35 : std::clamp(below / (0.7 * std::max(2.0, distance * 0.4)), 0.35, 1.0);
+            const auto exit =
+                joinCurve(stroke.dots.back(), leaving, join, rules.joinDirection, toHandle);
             const auto thin = thinCorners(exit);
             line.insert(line.end(), thin.begin() + 1, thin.end());
         }

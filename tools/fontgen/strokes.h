@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Waypoint
     QPointF at;
     bool straight = false; // reached by a straight pen move, not along the line
     bool free = false;     // off the line, reached by a smooth curve through its neighbours
+    bool offLine = false;  // off the line, reached in a straight line
+    bool entry = false;    // where an entry joins the stroke: what goes before is a lead-in
 };
 
 struct LetterHint
@@ -36,7 +39,9 @@ struct LetterHint
 // stroke that carries the exit, '~' before a waypoint reached in a straight
 // line (a lead-in, or a bridge between pieces the source leaves apart), '^'
 // before a waypoint the pen reaches by a smooth curve wherever it lies (a form
-// the source does not have), '#' to the end of a line is a comment.
+// the source does not have), '=' before one it reaches in a straight line
+// wherever it lies, '@' before the waypoint where an entry joins the first
+// stroke, '#' to the end of a line is a comment.
 QMap<QString, LetterHint> readHints(const QString &path);
 
 // A pen stroke as dots one pixel apart, with the pen's direction at each end.
@@ -51,6 +56,9 @@ struct Body
 {
     std::vector<Stroke> strokes;
     int exitStroke = 0;
+    // Where an entry joins the first stroke; the forms with an entry leave out
+    // the lead-in before it, which would drop toward the baseline and rise again.
+    std::optional<QPointF> entryAt;
 
     void shift(int dx);
     QRect bounds() const;
