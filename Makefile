@@ -2,10 +2,12 @@
 # Velisk: the two commands of the README, and the data regeneration.
 #   make run   installs what is missing, builds and starts Velisk
 #   make test  installs what is missing, builds and runs the whole test suite
+#   make package  builds the Debian package into $(BUILD)/
+#   make install  installs into PREFIX (default /usr/local)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup-run setup-test bench fonts check-fonts voices notes art clean
+.PHONY: run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
 run: setup-run build
 	$(BUILD)/bin/velisk
@@ -17,11 +19,22 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+PREFIX ?= /usr/local
+
+package: setup-package build
+	cd $(BUILD) && cpack
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 setup-run:
 	scripts/setup-debian.sh run
 
 setup-test:
 	scripts/setup-debian.sh test
+
+setup-package:
+	scripts/setup-debian.sh package
 
 # Offscreen by default; QT_QPA_PLATFORM=xcb under an X server adds the window system's cost.
 bench: setup-test build

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktopidentity.h"
 #include "app/singleinstance.h"
 #include "board/Unit1.h"
 #include "controls/title.h"
@@ -65,6 +66,7 @@ void afterFirstPaint(QWidget &widget, std::function<void()> action)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    applyDesktopIdentity();
 
     SingleInstance instance(applicationTitle());
     if (!instance.becomeRunningInstance()) {

@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velisk needs: "run" for building and running it,
-# "test" adds what the test suite drives (X server, sound server, screenshots),
+# "package" adds what making its Debian package needs,
+# "test" adds what the test suite drives (X server, sound server, screenshots,
+# the validators of the installed files and of the package),
 # "tools" what regenerating the data needs.
 # Goes straight on when everything is already there.
 set -eu
@@ -10,15 +12,18 @@ RUN_PACKAGES="build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev
 qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev libpulse0 fonts-liberation"
 TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
 pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
-x11-xkb-utils"
+x11-xkb-utils strace man-db desktop-file-utils appstream lintian"
+# For "make package" (CPack's DEB generator, its shlibdeps) and the tests of the package.
+PACKAGE_PACKAGES="dpkg-dev file"
 # Only for regenerating the data in data/ (see tools/).
 TOOL_PACKAGES="espeak-ng festival festvox-ru sox fonts-dejavu-core"
 
 case "${1:-run}" in
     run) wanted="$RUN_PACKAGES" ;;
-    test) wanted="$RUN_PACKAGES $TEST_PACKAGES" ;;
+    test) wanted="$RUN_PACKAGES $TEST_PACKAGES $PACKAGE_PACKAGES" ;;
+    package) wanted="$RUN_PACKAGES $PACKAGE_PACKAGES" ;;
     tools) wanted="$RUN_PACKAGES $TOOL_PACKAGES" ;;
-    *) echo "usage: $0 [run|test|tools]" >&2; exit 2 ;;
+    *) echo "usage: $0 [run|test|package|tools]" >&2; exit 2 ;;
 esac
 
 missing=""

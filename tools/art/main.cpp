@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the main window's pictures into a directory, and a contact sheet.
 #include "drawing.h"
+#include "icon.h"
 #include "pictures.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -14,6 +16,25 @@ void save(const QImage &image, const QString &path)
 {
     if (!image.save(path, "PNG"))
         throw ArtError("cannot write " + path.toStdString());
+}
+
+// Laid out as the hicolor theme is, so the folder installs as it stands.
+void writeIcons(const QString &directory)
+{
+    const QString name = QStringLiteral("org.velisk.Velisk");
+    const QDir out(directory);
+    const QString scalable = QStringLiteral("hicolor/scalable/apps");
+    if (!out.mkpath(scalable))
+        throw ArtError("cannot make " + out.filePath(scalable).toStdString());
+    QFile svg(out.filePath(scalable + "/" + name + ".svg"));
+    if (!svg.open(QIODevice::WriteOnly) || svg.write(iconSvg()) != iconSvg().size())
+        throw ArtError("cannot write " + svg.fileName().toStdString());
+    for (int size : iconSizes()) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        if (!out.mkpath(folder))
+            throw ArtError("cannot make " + out.filePath(folder).toStdString());
+        save(iconPicture(size), out.filePath(folder + "/" + name + ".png"));
+    }
 }
 
 } // namespace
@@ -32,15 +53,24 @@ int main(int argc, char *argv[])
     parser.addOption({"fonts", "Directory of the Liberation font files.", "directory"});
     parser.addOption({"out", "Directory the PNG pictures are written to.", "directory"});
     parser.addOption({"sheet", "Where the contact sheet is written.", "file"});
+    parser.addOption({"icons", "Directory the program's icons are written to.", "directory"});
     parser.process(application);
-    for (const char *option : {"svg", "fonts", "out"}) {
-        if (!parser.isSet(option)) {
+    if (!parser.isSet("out") && !parser.isSet("icons")) {
+        std::fprintf(stderr, "velisk_art: --out or --icons is required\n");
+        return 2;
+    }
+    for (const char *option : {"svg", "fonts"}) {
+        if (parser.isSet("out") && !parser.isSet(option)) {
             std::fprintf(stderr, "velisk_art: --%s is required\n", option);
             return 2;
         }
     }
 
     try {
+        if (parser.isSet("icons"))
+            writeIcons(parser.value("icons"));
+        if (!parser.isSet("out"))
+            return 0;
         const Sources sources{parser.value("svg"), parser.value("fonts")};
         const QList<Picture> pictures = makeAllPictures(sources);
         const QDir out(parser.value("out"));

@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws the main window's pictures, data/art/*.png, and their contact sheet
-# docs/art.png, from the Twemoji SVGs and the Liberation font files.
+# docs/art.png, from the Twemoji SVGs and the Liberation font files; and the
+# program's icons, data/icons/hicolor/, from code alone.
 # The same sources give the same files, byte for byte.
 set -eu
 
@@ -47,9 +48,13 @@ cmake --build "$tool_build" --target velisk_art
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 QT_QPA_PLATFORM=offscreen "$tool_build/tools/velisk_art" --svg "$svg" --fonts "$fonts" \
-    --out "$out" --sheet "$out/art.png.sheet"
+    --out "$out" --sheet "$out/art.png.sheet" --icons "$out/icons"
+rm -rf "$root/data/icons/hicolor"
+mkdir -p "$root/data/icons"
+mv "$out/icons/hicolor" "$root/data/icons/"
+rmdir "$out/icons"
 mkdir -p "$root/data/art" "$root/docs"
 mv "$out/art.png.sheet" "$root/docs/art.png"
 rm -f "$root"/data/art/*.png
 mv "$out"/*.png "$root/data/art/"
-echo "Pictures written to data/art/, contact sheet to docs/art.png"
+echo "Pictures written to data/art/, contact sheet to docs/art.png, icons to data/icons/"
