@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QPointF>
+
+// Says whether the strokes a learner wrote are the model's: where each starts
+// and ends, which way it runs, its shape and its place in the order. Strokes
+// of both are polylines in font units; every measure is in units of the small
+// letters' x-height, so that it means the same at every scale.
+namespace strokecheck {
+
+using Stroke = QList<QPointF>;
+using Strokes = QList<Stroke>;
+
+enum class Placement
+{
+    InPlace, // written over the model: compared where they are
+    Fitted   // written elsewhere: moved and scaled onto the model first
+};
+
+enum class Leniency
+{
+    Indulgent,
+    Normal,
+    Exigeant
+};
+
+enum class Fault
+{
+    None,
+    Start,     // starts too far from the model's start
+    Backwards, // fits the model clearly better run the other way
+    Shape,     // its path, its end or its length is not the model's
+    TooSmall,  // fitted, the attempt is less than half the model's size
+    TooLarge,  // fitted, more than twice
+    Later,     // it is a stroke the model writes later
+    Missing    // it runs on into the next stroke without the pen lift between
+};
+
+struct Options
+{
+    Placement placement = Placement::InPlace;
+    Leniency leniency = Leniency::Normal;
+    double xHeight = 1; // in font units
+};
+
+// The limits the measures are held to at normal leniency, in x-heights.
+struct Thresholds
+{
+    double start;
+    double end;
+    double shape;
+    double meanShape;
+    double length; // the largest difference in length, relative to the model's
+                   // or to the x-height for a stroke shorter than it
+};
+
+Thresholds thresholds(Leniency leniency);
+
+struct Measures
+{
+    double start = 0;            // distance between the two strokes' starts
+    double end = 0;              // between their ends
+    double shape = 0;            // discrete Fréchet distance, both resampled alike
+    double reversedShape = 0;    // the same with the learner's stroke run backwards
+    double meanShape = 0;        // mean distance between the resampled points, in turn
+    double lengthRatio = 0;      // learner's length over the model's
+    double lengthDifference = 0; // relative to the model's length or the x-height
+    double size = 1;             // learner's size over the model's, from the fit
+};
+
+struct Verdict
+{
+    Fault fault = Fault::None;
+    // The model stroke the measures are taken against: the one expected, or
+    // for Later and Missing the one the stroke matches.
+    qsizetype modelStroke = 0;
+    Measures measures;
+    bool passed() const { return fault == Fault::None; }
+};
+
+// The learner's next stroke, the strokes before it having matched the
+// model's first accepted.size() strokes in order.
+Verdict checkStroke(const Strokes &model, const Strokes &accepted, const Stroke &stroke,
+                    const Options &options);
+
+struct Attempt
+{
+    QList<Verdict> verdicts; // one for each learner stroke, in order
+    qsizetype matched = 0;   // model strokes written, in order
+    qsizetype missing = 0;   // model strokes still to write
+    bool passed() const { return missing == 0 && matched > 0; }
+};
+
+// A whole attempt, stroke by stroke, as the learner writes it: a stroke that
+// fails is taken away, and the next one is checked against the same model stroke.
+Attempt checkAttempt(const Strokes &model, const Strokes &learner, const Options &options);
+
+// The stroke resampled to count points evenly spaced along its length.
+Stroke resample(const Stroke &stroke, qsizetype count);
+
+double length(const Stroke &stroke);
+
+} // namespace strokecheck
