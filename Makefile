@@ -40,6 +40,7 @@ setup-package:
 bench: setup-test build
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_tracing
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_composition
+	$(BUILD)/bench/bench_checker
 	tests/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.

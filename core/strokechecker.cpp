@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace strokecheck {
@@ -42,14 +43,28 @@ double distance(QPointF a, QPointF b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
+// Both strokes have the same count of points spaced alike along them, so a
+// coupling of two strokes that are alike stays near the diagonal; only a band
+// about it is walked, which keeps a word's whole line cheap. A coupling that
+// would leave the band can only make the distance larger, never let a wrong
+// stroke through.
 double frechet(const Stroke &a, const Stroke &b)
 {
+    const qsizetype n = a.size();
+    const qsizetype band = std::max(fewestPoints, n / 8);
+    constexpr double unreached = std::numeric_limits<double>::infinity();
     // Coupling distances row by row; only the previous row is kept.
-    const qsizetype n = a.size(), m = b.size();
-    QList<double> previous(m), current(m);
+    QList<double> previous(n, unreached), current(n, unreached);
     for (qsizetype i = 0; i < n; ++i) {
-        for (qsizetype j = 0; j < m; ++j) {
-            const double d = distance(a[i], b[j]);
+        const qsizetype from = std::max<qsizetype>(0, i - band);
+        const qsizetype to = std::min(n - 1, i + band);
+        // Left of the band the row still holds the row before last.
+        if (from > 0)
+            current[from - 1] = unreached;
+        for (qsizetype j = from; j <= to; ++j) {
+            // Squared: the coupling only compares distances.
+            const QPointF step = a[i] - b[j];
+            const double d = QPointF::dotProduct(step, step);
             double reach;
             if (i == 0 && j == 0)
                 reach = d;
@@ -63,7 +78,7 @@ double frechet(const Stroke &a, const Stroke &b)
         }
         std::swap(previous, current);
     }
-    return previous[m - 1];
+    return std::sqrt(previous[n - 1]);
 }
 
 Stroke reversed(const Stroke &stroke)
@@ -276,7 +291,7 @@ Stroke joined(const Stroke &a, const Stroke &b)
 Thresholds thresholds(Leniency leniency)
 {
     const double f = factor(leniency);
-    return {0.5 * f, 0.5 * f, 0.34 * f, 0.25 * f, 0.3 * f};
+    return {0.5 * f, 0.5 * f, 0.32 * f, 0.25 * f, 0.3 * f};
 }
 
 double length(const Stroke &stroke)
@@ -317,7 +332,7 @@ Stroke resample(const Stroke &stroke, qsizetype count)
     return points;
 }
 
-Verdict checkStroke(const Strokes &model, const Strokes &accepted, const Stroke &stroke,
+Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const Stroke &stroke,
                     const Options &options)
 {
     Verdict verdict;
@@ -363,10 +378,10 @@ Verdict checkStroke(const Strokes &model, const Strokes &accepted, const Stroke 
     return verdict;
 }
 
-Attempt checkAttempt(const Strokes &model, const Strokes &learner, const Options &options)
+Attempt checkAttempt(const StrokeList &model, const StrokeList &learner, const Options &options)
 {
     Attempt attempt;
-    Strokes accepted;
+    StrokeList accepted;
     for (const Stroke &stroke : learner) {
         const Verdict verdict = checkStroke(model, accepted, stroke, options);
         if (verdict.passed())

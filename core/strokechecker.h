@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QList>
-#include <QPointF>
+#include "core/strokes.h"
 
 // Says whether the strokes a learner wrote are the model's: where each starts
-// and ends, which way it runs, its shape and its place in the order. Strokes
+// and ends, which way it runs, its shape and its place in the order. StrokeList
 // of both are polylines in font units; every measure is in units of the small
 // letters' x-height, so that it means the same at every scale.
 namespace strokecheck {
-
-using Stroke = QList<QPointF>;
-using Strokes = QList<Stroke>;
 
 enum class Placement
 {
@@ -82,7 +78,7 @@ struct Verdict
 
 // The learner's next stroke, the strokes before it having matched the
 // model's first accepted.size() strokes in order.
-Verdict checkStroke(const Strokes &model, const Strokes &accepted, const Stroke &stroke,
+Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const Stroke &stroke,
                     const Options &options);
 
 struct Attempt
@@ -95,7 +91,7 @@ struct Attempt
 
 // A whole attempt, stroke by stroke, as the learner writes it: a stroke that
 // fails is taken away, and the next one is checked against the same model stroke.
-Attempt checkAttempt(const Strokes &model, const Strokes &learner, const Options &options);
+Attempt checkAttempt(const StrokeList &model, const StrokeList &learner, const Options &options);
 
 // The stroke resampled to count points evenly spaced along its length.
 Stroke resample(const Stroke &stroke, qsizetype count);

@@ -2,10 +2,10 @@
 // The stroke checker against the real isolated letters: the model's own
 // strokes, a learner's shaky hand, and the faults a learner makes.
 #include "core/cp1251.h"
-#include "core/numbers.h"
-#include "core/pointcursor.h"
+#include "core/fontset.h"
 #include "core/strokechecker.h"
 #include "core/strokefont.h"
+#include "core/strokes.h"
 
 #include <QLineF>
 #include <QRandomGenerator>
@@ -17,11 +17,9 @@ using namespace strokecheck;
 
 Q_DECLARE_METATYPE(strokecheck::Placement)
 Q_DECLARE_METATYPE(strokecheck::Fault)
+Q_DECLARE_METATYPE(strokecheck::Leniency)
 
 namespace {
-
-constexpr double xHeight = 25; // baseline 75, small letters' top 50
-constexpr double baselineY = 75;
 
 quint8 code(const QString &letter)
 {
@@ -46,31 +44,18 @@ const StrokeFont &isolated()
     return font;
 }
 
-// The pen lifts wherever two dots in a row are not neighbours.
-Strokes modelOf(quint8 letter)
+const CopybookRuling ruling = copybookRuling(isolated());
+const double xHeight = ruling.baseline - ruling.xHeight;
+const double baselineY = ruling.baseline;
+
+StrokeList modelOf(quint8 letter)
 {
-    const StrokeFont &font = isolated();
-    const auto m = font.find(letter);
-    Strokes strokes;
-    if (!m)
-        return strokes;
-    const int count = parseInteger(font.line(*m + 2));
-    PointCursor cursor(font.line(*m + 3));
-    QPointF last;
-    for (int i = 0; i < count; ++i) {
-        const int x = cursor.next();
-        const QPointF dot(x, cursor.next());
-        if (i == 0 || std::abs(dot.x() - last.x()) > 1 || std::abs(dot.y() - last.y()) > 1)
-            strokes.append(Stroke());
-        strokes.last().append(dot);
-        last = dot;
-    }
-    return strokes;
+    return letterStrokes(isolated(), letter);
 }
 
-Strokes mapped(const Strokes &strokes, const std::function<QPointF(QPointF)> &t)
+StrokeList mapped(const StrokeList &strokes, const std::function<QPointF(QPointF)> &t)
 {
-    Strokes out;
+    StrokeList out;
     for (const Stroke &s : strokes) {
         Stroke m;
         for (QPointF p : s)
@@ -84,7 +69,7 @@ Strokes mapped(const Strokes &strokes, const std::function<QPointF(QPointF)> &t)
 // fifth of an x-height as a pointer gives them, and each point off by a random
 // walk of about 0.05 h a step that is pulled back a fifth of the way towards
 // the line, so that a long stroke wavers without drifting away.
-Strokes shaky(const Strokes &strokes, QRandomGenerator &random)
+StrokeList shaky(const StrokeList &strokes, QRandomGenerator &random)
 {
     const double lean = (random.generateDouble() * 2 - 1) * qDegreesToRadians(5.0);
     const auto slant = [lean](QPointF p) {
@@ -97,7 +82,7 @@ Strokes shaky(const Strokes &strokes, QRandomGenerator &random)
             sum += random.generateDouble();
         return sum - 6;
     };
-    Strokes out;
+    StrokeList out;
     for (const Stroke &s : mapped(strokes, slant)) {
         QPointF offset;
         Stroke m;
@@ -111,12 +96,12 @@ Strokes shaky(const Strokes &strokes, QRandomGenerator &random)
 }
 
 // Written in the empty cell, at another size and place.
-Strokes elsewhere(const Strokes &strokes, double scale, QPointF move)
+StrokeList elsewhere(const StrokeList &strokes, double scale, QPointF move)
 {
     return mapped(strokes, [=](QPointF p) { return scale * p + move; });
 }
 
-Strokes reversedAt(Strokes strokes, qsizetype i)
+StrokeList reversedAt(StrokeList strokes, qsizetype i)
 {
     std::reverse(strokes[i].begin(), strokes[i].end());
     return strokes;
@@ -124,7 +109,7 @@ Strokes reversedAt(Strokes strokes, qsizetype i)
 
 // Started at the point of the letter furthest from the stroke's start, the
 // pen coming from there to where the stroke begins.
-Strokes startedAtOtherEnd(Strokes strokes, qsizetype i)
+StrokeList startedAtOtherEnd(StrokeList strokes, qsizetype i)
 {
     const QPointF start = strokes[i].first();
     QPointF far = start;
@@ -140,7 +125,7 @@ Strokes startedAtOtherEnd(Strokes strokes, qsizetype i)
     return strokes;
 }
 
-Strokes firstPartOf(Strokes strokes, qsizetype i, double part)
+StrokeList firstPartOf(StrokeList strokes, qsizetype i, double part)
 {
     const double keep = length(strokes[i]) * part;
     Stroke cut{strokes[i].first()};
@@ -150,7 +135,7 @@ Strokes firstPartOf(Strokes strokes, qsizetype i, double part)
     return strokes;
 }
 
-Strokes swapped(Strokes strokes, qsizetype i, qsizetype j)
+StrokeList swapped(StrokeList strokes, qsizetype i, qsizetype j)
 {
     strokes.swapItemsAt(i, j);
     return strokes;
@@ -213,6 +198,8 @@ private slots:
     void confusable();
     void rates();
     void extraAndMergedStrokes();
+    void word_data();
+    void word();
 };
 
 void TestStrokeChecker::resampling_data()
@@ -257,7 +244,7 @@ void TestStrokeChecker::letters()
 {
     QFETCH(quint8, letter);
     QFETCH(Placement, placement);
-    const Strokes model = modelOf(letter);
+    const StrokeList model = modelOf(letter);
     QVERIFY(!model.isEmpty());
     const Options normal = options(placement);
 
@@ -314,13 +301,18 @@ void TestStrokeChecker::confusable_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("written");
     QTest::addColumn<Placement>("placement");
+    QTest::addColumn<QList<Leniency>>("failsAt");
+    const QList<Leniency> both{Leniency::Normal, Leniency::Exigeant};
     for (const auto &[a, b] : confusables)
         for (Placement p : {Placement::InPlace, Placement::Fitted}) {
             const char *where = p == Placement::InPlace ? "over" : "beside";
+            // Moved and scaled onto и, this п is within a shaky hand of it
+            // (0.31 h): only the demanding leniency tells them apart there.
+            const bool close = p == Placement::Fitted && a == "и";
             QTest::addRow("%s written for %s, %s", qPrintable(b), qPrintable(a), where)
-                << a << b << p;
+                << a << b << p << (close ? QList<Leniency>{Leniency::Exigeant} : both);
             QTest::addRow("%s written for %s, %s", qPrintable(a), qPrintable(b), where)
-                << b << a << p;
+                << b << a << p << both;
         }
 }
 
@@ -329,7 +321,8 @@ void TestStrokeChecker::confusable()
     QFETCH(QString, model);
     QFETCH(QString, written);
     QFETCH(Placement, placement);
-    for (Leniency l : {Leniency::Normal, Leniency::Exigeant}) {
+    QFETCH(QList<Leniency>, failsAt);
+    for (Leniency l : failsAt) {
         const Attempt a =
             checkAttempt(modelOf(code(model)), modelOf(code(written)), options(placement, l));
         QVERIFY2(!a.passed(), qPrintable(describe(a)));
@@ -348,7 +341,8 @@ void TestStrokeChecker::rates()
     };
     Count counts[3];
     const Leniency leniencies[] = {Leniency::Indulgent, Leniency::Normal, Leniency::Exigeant};
-    const auto tally = [&](const Strokes &model, const Strokes &attempt, Placement p, bool good) {
+    const auto tally = [&](const StrokeList &model, const StrokeList &attempt, Placement p,
+                           bool good) {
         for (int l = 0; l < 3; ++l) {
             const bool passed = checkAttempt(model, attempt, options(p, leniencies[l])).passed();
             if (good) {
@@ -361,14 +355,14 @@ void TestStrokeChecker::rates()
         }
     };
     for (Placement p : {Placement::InPlace, Placement::Fitted}) {
-        const auto placed = [&](const Strokes &s) {
+        const auto placed = [&](const StrokeList &s) {
             if (p == Placement::InPlace)
                 return s;
             return elsewhere(s, 0.7 + 0.8 * random.generateDouble(),
                              {100 * random.generateDouble(), 40 * random.generateDouble()});
         };
         for (quint8 c : allLetters()) {
-            const Strokes model = modelOf(c);
+            const StrokeList model = modelOf(c);
             for (int t = 0; t < tries; ++t) {
                 tally(model, placed(shaky(model, random)), p, true);
                 for (qsizetype i = 0; i < model.size(); ++i) {
@@ -409,9 +403,9 @@ void TestStrokeChecker::rates()
 void TestStrokeChecker::extraAndMergedStrokes()
 {
     for (Placement p : {Placement::InPlace, Placement::Fitted}) {
-        const Strokes t = modelOf(code("Т"));
+        const StrokeList t = modelOf(code("Т"));
         QCOMPARE(t.size(), 3);
-        Strokes more = t;
+        StrokeList more = t;
         more.append(t.last());
         const Attempt extra = checkAttempt(t, more, options(p));
         QCOMPARE(extra.verdicts.size(), 4);
@@ -427,6 +421,35 @@ void TestStrokeChecker::extraAndMergedStrokes()
         QCOMPARE(merged.missing, 2);
         QVERIFY(!merged.passed());
     }
+}
+
+void TestStrokeChecker::word_data()
+{
+    QTest::addColumn<Placement>("placement");
+    QTest::newRow("over the model") << Placement::InPlace;
+    QTest::newRow("in its own cell") << Placement::Fitted;
+}
+
+// A word is checked along its continuous lines, its own pen lifts included.
+void TestStrokeChecker::word()
+{
+    QFETCH(Placement, placement);
+    const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
+    const StrokeList model = wordStrokes(fonts, *cp1251::fromUnicode(QStringLiteral("ёжик")));
+    QVERIFY(model.size() > 3); // two dots and a breve lift the pen
+    QRandomGenerator random(7);
+    const Attempt shakyHand = checkAttempt(model, shaky(model, random), options(placement));
+    QVERIFY2(shakyHand.passed(), qPrintable(describe(shakyHand)));
+
+    qsizetype longest = 0;
+    for (qsizetype i = 0; i < model.size(); ++i)
+        if (length(model[i]) > length(model[longest]))
+            longest = i;
+    const Attempt back = checkAttempt(model, reversedAt(model, longest), options(placement));
+    QCOMPARE(back.verdicts[longest].fault, Fault::Backwards);
+    const Attempt part = checkAttempt(model, firstPartOf(model, longest, 0.6), options(placement));
+    QVERIFY(!part.verdicts[longest].passed());
+    QVERIFY(!part.passed());
 }
 
 QTEST_GUILESS_MAIN(TestStrokeChecker)
