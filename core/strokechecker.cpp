@@ -215,6 +215,10 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
 
     const auto [shape, meanShape] = shapeOf(forward, fit);
     m.shape = shape / h;
+    // The strokes before it are held to the same fit: a letter whose parts
+    // do not hold together fails at the stroke that shows it.
+    for (const Pair &pair : before)
+        m.shape = std::max(m.shape, shapeOf(pair, fit).first / h);
     m.meanShape = meanShape / h;
     m.reversedShape = shapeOf(backward, backFit).first / h;
     m.start = distance(fit(stroke.first()), model.first()) / h;
