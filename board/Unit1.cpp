@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/Unit1.h"
 
-#include "controls/errorguard.h"
-#include "controls/title.h"
 #include "controls/colors.h"
+#include "controls/errorguard.h"
 #include "controls/image.h"
-#include "board/letterimages.h"
 #include "controls/notepicture.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 #include "controls/sound.h"
+#include "controls/title.h"
 #include "controls/windowshape.h"
+#include "core/alphabet.h"
 #include "core/fontset.h"
 #include "core/tracer.h"
 #include "sheet/UnitMot.h"
@@ -129,7 +129,7 @@ void TForm1::_192MouseUp(TImage *sender)
             Arret = false;
             return;
         }
-        TracerLettre(100, smallLetter(code));
+        TracerLettre(100, alphabet::smallOf(code));
     });
 }
 

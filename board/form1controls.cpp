@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/Unit1.h"
 
-#include "controls/errorguard.h"
-#include "controls/colors.h"
-#include "controls/image.h"
 #include "board/letterimages.h"
+#include "controls/colors.h"
+#include "controls/errorguard.h"
+#include "controls/image.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 
@@ -62,9 +62,11 @@ void TForm1::createControls()
     BoutonReduire->setCursor(Qt::ArrowCursor);
     connect(BoutonReduire, &TImage::clicked, this, &TForm1::BoutonReduireClick);
 
-    for (const LetterImage &letter : letterImages) {
-        TImage *image = addImage(this, QStringLiteral("_%1").arg(letter.code),
-                                 art(QStringLiteral("disc_%1").arg(letter.code)),
+    for (std::size_t i = 0; i < letterImages.size(); ++i) {
+        const int code = alphabet::capitals[i];
+        const LetterImage &letter = letterImages[i];
+        TImage *image = addImage(this, QStringLiteral("_%1").arg(code),
+                                 art(QStringLiteral("disc_%1").arg(code)),
                                  {letter.left, letter.top, letterImageWidth, letterImageHeight});
         pressable(image, &TForm1::_192MouseUp);
     }

@@ -14,18 +14,11 @@ quint8 at(const QByteArray &word, qsizetype position)
 
 } // namespace
 
-bool isNonLetter(quint8 code)
-{
-    // From the space to A and from Z to a: both ranges include their Latin letters.
-    return (code >= 32 && code <= 65) || (code >= 90 && code <= 97) ||
-           (code >= 123 && code <= 125) || code == 172;
-}
-
 bool startsWord(const QByteArray &word, qsizetype position)
 {
     if (position == 0)
         return true;
-    return position - 1 < word.size() && isNonLetter(at(word, position - 1));
+    return position - 1 < word.size() && alphabet::isNonLetter(at(word, position - 1));
 }
 
 bool endsWord(const QByteArray &word, qsizetype position, qsizetype length)
@@ -40,7 +33,7 @@ Form formAt(const QByteArray &word, qsizetype position, qsizetype length)
 {
     const bool start = startsWord(word, position);
     const bool end = endsWord(word, position, length);
-    const bool nonLetter = position < word.size() && isNonLetter(at(word, position));
+    const bool nonLetter = position < word.size() && alphabet::isNonLetter(at(word, position));
 
     // Each step overrides the one before it when its condition holds.
     Form form = Form::Medial;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/alphabet.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -16,23 +18,13 @@ inline constexpr int baselineY = 85;
 inline constexpr int baselineMargin = 2;
 inline constexpr int dotYOffset = 10;
 
-// The 46 codes composed in the punctuation form; they also start the word after them.
-bool isNonLetter(quint8 code);
-
 // A word of a composition may have been replaced by a shorter one meanwhile (a
 // nested composition), so each test is told the length the composition started
 // with and never reads outside the word.
 bool startsWord(const QByteArray &word, qsizetype position);
 bool endsWord(const QByteArray &word, qsizetype position, qsizetype length);
 
-enum class Form
-{
-    Isolated,
-    Initial,
-    Final,
-    Medial,
-    Punctuation
-};
+using alphabet::Form;
 
 Form formAt(const QByteArray &word, qsizetype position, qsizetype length);
 

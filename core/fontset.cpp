@@ -5,19 +5,40 @@
 
 #include <QFileInfo>
 
+StrokeFont &FontFiles::of(alphabet::Form form)
+{
+    return const_cast<StrokeFont &>(std::as_const(*this).of(form));
+}
+
+const StrokeFont &FontFiles::of(alphabet::Form form) const
+{
+    switch (form) {
+    case alphabet::Form::Isolated:
+        return sans;
+    case alphabet::Form::Initial:
+        return sans1;
+    case alphabet::Form::Final:
+        return sans2;
+    case alphabet::Form::Medial:
+        return avec;
+    case alphabet::Form::Punctuation:
+        break;
+    }
+    return ponctu;
+}
+
 FontFiles loadFontFiles(const QString &directory)
 {
     FontFiles files;
-    StrokeFont *targets[] = {&files.sans1, &files.sans2, &files.sans, &files.avec, &files.ponctu};
     bool complete = true;
-    for (std::size_t i = 0; i < fontFileNames.size(); ++i) {
-        const QString path = directory + QString::fromLatin1(fontFileNames[i]);
+    for (alphabet::Form form : alphabet::forms) {
+        const QString path = directory + QString::fromLatin1(alphabet::fontFileName(form));
         if (!QFileInfo(path).isFile()) {
             complete = false;
             continue;
         }
         try {
-            *targets[i] = StrokeFont::load(path);
+            files.of(form) = StrokeFont::load(path);
         } catch (const FileOpenError &) {
             complete = false;
         }

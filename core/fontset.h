@@ -1,28 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/alphabet.h"
 #include "core/strokefont.h"
 
 #include <QString>
-#include <array>
 
-// The five stroke fonts, one for each form a letter takes.
+// The five stroke fonts, one for each form a letter takes; the file of each
+// is alphabet::fontFileName(form).
 struct FontFiles
 {
-    StrokeFont sans;   // isolated, "AnimSans.pol"
-    StrokeFont sans1;  // initial, "AnimSans1.pol"
-    StrokeFont sans2;  // final, "AnimSans2.pol"
-    StrokeFont avec;   // medial, "AnimAvec.pol"
-    StrokeFont ponctu; // punctuation, "AnimPonctu.pol"
+    StrokeFont sans;   // isolated
+    StrokeFont sans1;  // initial
+    StrokeFont sans2;  // final
+    StrokeFont avec;   // medial
+    StrokeFont ponctu; // punctuation
     bool complete = false;
+
+    StrokeFont &of(alphabet::Form form);
+    const StrokeFont &of(alphabet::Form form) const;
 };
 
-inline constexpr std::array<const char *, 5> fontFileNames = {
-    "AnimSans1.pol", "AnimSans2.pol", "AnimSans.pol", "AnimAvec.pol", "AnimPonctu.pol"};
-
-// Loads the five files from a directory ending with its separator, in the order
-// of fontFileNames, every one of them being tried. A file that is missing, a
-// directory bearing its name or a file that cannot be read leaves its font
-// empty and the set incomplete: nothing is ever traced from a font that was
-// not loaded, because the program does not start without all five.
+// Loads the five files from a directory ending with its separator, every one
+// of them being tried. A file that is missing, a directory bearing its name
+// or a file that cannot be read leaves its font empty and the set
+// incomplete: nothing is ever traced from a font that was not loaded,
+// because the program does not start without all five.
 FontFiles loadFontFiles(const QString &directory);

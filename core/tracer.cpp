@@ -39,6 +39,17 @@ private:
     TracingWorld &world_;
 };
 
+class RecordingWorld : public TracingWorld
+{
+public:
+    QList<QPoint> dots;
+    bool found = false;
+
+    void plot(int x, int y) override { dots.append(QPoint(x, y)); }
+    void pauseThenDispatch(quint32) override {}
+    void dotsEnded() override { found = true; }
+};
+
 } // namespace
 
 void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layout,
@@ -73,4 +84,21 @@ void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layou
         if (state.Arret)
             break;
     }
+}
+
+std::optional<LetterRecord> readLetter(const StrokeFont &font, quint8 code)
+{
+    quint32 delai = 0;
+    qint32 nbPoints = 0;
+    bool arret = false;
+    bool pret = true;
+    LetterRecord record;
+    TracingLayout layout;
+    layout.advanceWidth = &record.width;
+    RecordingWorld world;
+    traceLetter(font, code, layout, {delai, nbPoints, arret, pret}, world);
+    if (!world.found)
+        return std::nullopt;
+    record.dots = std::move(world.dots);
+    return record;
 }

@@ -3,6 +3,10 @@
 
 #include "core/strokefont.h"
 
+#include <QList>
+#include <QPoint>
+#include <optional>
+
 // The tracing state of the main window, shared by every tracing of both windows.
 struct TracingState
 {
@@ -41,3 +45,13 @@ struct TracingLayout
 // state ready again. A stop request ends the letter after a dot and stays set.
 void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layout,
                  TracingState state, TracingWorld &world);
+
+// A letter's record as the tracing reads it: the width field and the dots in
+// pen order, from the origin. Nothing when the font lacks the letter; errors
+// are those of traceLetter.
+struct LetterRecord
+{
+    qint32 width = 0;
+    QList<QPoint> dots;
+};
+std::optional<LetterRecord> readLetter(const StrokeFont &font, quint8 code);

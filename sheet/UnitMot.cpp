@@ -11,10 +11,9 @@
 #include "controls/wordfield.h"
 #include "core/composition.h"
 #include "core/cp1251.h"
-#include "core/kerning.h"
 #include "core/keyboardlayout.h"
 #include "core/keys.h"
-#include "core/tracer.h"
+#include "core/wordplacement.h"
 #include "sheet/artwork.h"
 
 #include <QCoreApplication>
@@ -88,18 +87,18 @@ void recolour(QImage &glyph, QRgb from, QRgb to)
     }
 }
 
-const StrokeFont &fontOf(composition::Form form)
+const StrokeFont &fontOf(alphabet::Form form)
 {
     switch (form) {
-    case composition::Form::Isolated:
+    case alphabet::Form::Isolated:
         return Form1->PoliceSans;
-    case composition::Form::Initial:
+    case alphabet::Form::Initial:
         return Form1->PoliceSans1;
-    case composition::Form::Final:
+    case alphabet::Form::Final:
         return Form1->PoliceSans2;
-    case composition::Form::Medial:
+    case alphabet::Form::Medial:
         return Form1->PoliceAvec;
-    case composition::Form::Punctuation:
+    case alphabet::Form::Punctuation:
         break;
     }
     return Form1->PolicePonctu;
@@ -311,44 +310,31 @@ void TFicheMot::compose()
         return;
     }
 
-    PosX = composition::startX;
     // The board's colour and its baseline, as its paint handler draws it.
     PaintBox1->reset();
     // Dots show as they come; what is left shows once, when the word ends or stops.
     const auto showRest = qScopeGuard([this] { PaintBox1->flushDots(true); });
-
-    const qsizetype length = Mot.size();
-    for (qsizetype i = 0; i < length; ++i) {
+    wordplacement::WordSteps steps;
+    steps.carryOn = [] {
         QCoreApplication::processEvents();
-        if (Form1->Arret) {
-            Form1->Arret = false;
-            return;
-        }
-        // A composition started meanwhile may have left a shorter word: this one is over.
-        if (i >= Mot.size())
-            break;
-        Lettre = quint8(Mot.at(i));
-        Form1->PoliceCourante = fontOf(composition::formAt(Mot, i, length));
-        if (Lettre != ' ')
-            TracerLettreMot(PosX, Lettre);
-        PosX = composition::movePen(PosX, Lettre, Largeur);
-    }
-    RichEditMot->setFocus();
+        if (!Form1->Arret)
+            return true;
+        Form1->Arret = false;
+        return false;
+    };
+    steps.useForm = [](qsizetype, alphabet::Form form) { Form1->PoliceCourante = fontOf(form); };
+    steps.traceLetter = [this](qint32 x, quint8 code) { TracerLettreMot(x, code); };
+    if (wordplacement::composeWord({Mot, Lettre, PosX, Largeur}, steps))
+        RichEditMot->setFocus();
 }
 
 void TFicheMot::TracerLettreMot(qint32 x, quint8 code)
 {
     PaintBoxTracing world(*PaintBox1, {}, false);
-    TracingLayout layout;
-    layout.originX = x;
-    layout.dotYOffset = composition::dotYOffset;
-    layout.kerning = kerning(code);
-    layout.advanceWidth = &Largeur;
-    layout.drawsBaseline = false;
     // A copy: a composition nested in this letter's dots may switch the current font.
     const StrokeFont font = Form1->PoliceCourante;
-    traceLetter(font, code, layout, {Form1->Delai, Form1->NbPoints, Form1->Arret, Form1->Pret},
-                world);
+    traceLetter(font, code, wordplacement::letterLayout(x, code, Largeur),
+                {Form1->Delai, Form1->NbPoints, Form1->Arret, Form1->Pret}, world);
 }
 
 void TFicheMot::RichEditMotKeyPress(char &key)

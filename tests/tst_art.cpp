@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/alphabet.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QSet>
@@ -22,10 +24,7 @@ namespace {
 
 QList<int> capitalCodes()
 {
-    QList<int> codes = {168};
-    for (int code = 192; code <= 223; ++code)
-        codes.append(code);
-    return codes;
+    return {alphabet::capitals.begin(), alphabet::capitals.end()};
 }
 
 QString discName(int code)

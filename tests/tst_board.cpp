@@ -11,6 +11,7 @@
 #include "controls/panel.h"
 #include "controls/sound.h"
 #include "controls/windowshape.h"
+#include "core/cp1251.h"
 #include "sheet/UnitMot.h"
 
 #include <QApplication>
@@ -229,9 +230,7 @@ private slots:
         for (TImage *image : letters) {
             QCOMPARE(image->size(), QSize(36, 31));
             QVERIFY(image->y() == 362 || image->y() == 400);
-            alphabet += QChar(image->objectName().mid(1).toInt() == 168
-                                  ? 0x401
-                                  : 0x410 + image->objectName().mid(1).toInt() - 192);
+            alphabet += cp1251::toUnicode(quint8(image->objectName().mid(1).toInt()));
         }
         QCOMPARE(alphabet, QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"));
         for (int i = 1; i < letters.size(); ++i) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a word's composition decides without a window: letters and non-letters,
 // where words start and end, the form each letter takes, the pen's advance.
+#include "core/alphabet.h"
 #include "core/composition.h"
 #include "core/cp1251.h"
 
@@ -96,14 +97,14 @@ void TestComposition::nonLetterSetHasItsRanges()
 {
     QFETCH(int, code);
     QFETCH(bool, nonLetter);
-    QCOMPARE(composition::isNonLetter(quint8(code)), nonLetter);
+    QCOMPARE(alphabet::isNonLetter(quint8(code)), nonLetter);
 }
 
 void TestComposition::nonLetterSetHasExactly46Codes()
 {
     int members = 0;
     for (int code = 0; code < 256; ++code)
-        members += composition::isNonLetter(quint8(code)) ? 1 : 0;
+        members += alphabet::isNonLetter(quint8(code)) ? 1 : 0;
     QCOMPARE(members, 46);
 }
 

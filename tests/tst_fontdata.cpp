@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The committed stroke fonts in data/fonts, read with the program's own reader
-// and composed by the word sheet's rules.
-#include "core/composition.h"
+// and placed in words by the word sheet's own placement.
+#include "core/alphabet.h"
 #include "core/cp1251.h"
+#include "core/fontset.h"
 #include "core/kerning.h"
 #include "core/numbers.h"
-#include "core/pointcursor.h"
 #include "core/strokefont.h"
+#include "core/tracer.h"
+#include "core/wordplacement.h"
 #include "fontmeasures.h"
 
 #include <QRegularExpression>
@@ -25,38 +27,27 @@ enum Form
     Final,
     Medial
 };
-constexpr std::array<const char *, 4> letterFontNames = {"AnimSans.pol", "AnimSans1.pol",
-                                                         "AnimSans2.pol", "AnimAvec.pol"};
+// The four letter forms, indexed by Form.
+constexpr std::array<alphabet::Form, 4> letterForms = {
+    alphabet::Form::Isolated, alphabet::Form::Initial, alphabet::Form::Final,
+    alphabet::Form::Medial};
 constexpr std::array<const char *, 4> formNames = {"isolated", "initial", "final", "medial"};
 
-QString fontPath(const char *name)
+const QString fontDirectory = QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/");
+
+const char *fileOf(std::size_t form)
 {
-    return QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/") + QLatin1String(name);
+    return alphabet::fontFileName(letterForms[form]);
 }
 
 QList<quint8> capitals()
 {
-    QList<quint8> codes{168};
-    for (int c = 192; c <= 223; ++c)
-        codes.append(quint8(c));
-    return codes;
+    return {alphabet::capitals.begin(), alphabet::capitals.end()};
 }
 
 QList<quint8> smallLetters()
 {
-    QList<quint8> codes{184};
-    for (int c = 224; c <= 255; ++c)
-        codes.append(quint8(c));
-    return codes;
-}
-
-QList<quint8> punctuation()
-{
-    QList<quint8> codes;
-    for (auto [first, last] : {std::pair{33, 65}, {90, 97}, {123, 125}, {172, 172}})
-        for (int c = first; c <= last; ++c)
-            codes.append(quint8(c));
-    return codes;
+    return {alphabet::smallLetters.begin(), alphabet::smallLetters.end()};
 }
 
 quint8 code(const char *utf8)
@@ -67,30 +58,6 @@ quint8 code(const char *utf8)
 QByteArray nameOf(quint8 c)
 {
     return QString(cp1251::toUnicode(c)).toUtf8();
-}
-
-struct Letter
-{
-    int width = 0;
-    QList<QPoint> dots;
-};
-
-// Reads a record the way the tracing does: width, count, then the dots one
-// number at a time.
-std::optional<Letter> readLetter(const StrokeFont &font, quint8 c)
-{
-    const auto m = font.find(c);
-    if (!m)
-        return std::nullopt;
-    Letter letter;
-    letter.width = parseInteger(font.line(*m + 1));
-    const int count = parseInteger(font.line(*m + 2));
-    PointCursor cursor(font.line(*m + 3));
-    for (int i = 0; i < count; ++i) {
-        const int x = cursor.next();
-        letter.dots.append(QPoint(x, cursor.next()));
-    }
-    return letter;
 }
 
 bool touching(QPoint a, QPoint b)
@@ -146,49 +113,14 @@ int strokeCount(quint8 c)
     return counts.value(cp1251::toUnicode(c), 1);
 }
 
-struct Placed
-{
-    quint8 code;
-    QList<QPoint> dots; // on the word board
-};
-
-// A word on the word board exactly as the word sheet composes it.
-QList<Placed> compose(const std::array<StrokeFont, 4> &fonts, const StrokeFont &punctuationFont,
-                      const QByteArray &word)
-{
-    QList<Placed> placed;
-    int pen = 10, largeur = 0;
-    const qsizetype n = word.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const quint8 c = quint8(word[i]);
-        const composition::Form form = composition::formAt(word, i, n);
-        if (c != ' ') {
-            const StrokeFont &font = form == composition::Form::Punctuation ? punctuationFont
-                                     : form == composition::Form::Isolated  ? fonts[Isolated]
-                                     : form == composition::Form::Initial   ? fonts[Initial]
-                                     : form == composition::Form::Final     ? fonts[Final]
-                                                                            : fonts[Medial];
-            if (const auto letter = readLetter(font, c)) {
-                largeur = letter->width + kerning(c);
-                Placed p{c, {}};
-                for (QPoint d : letter->dots)
-                    p.dots.append(QPoint(d.x() + pen + kerning(c), d.y() + 10));
-                placed.append(p);
-            }
-        }
-        pen += composition::advance(c, largeur);
-    }
-    return placed;
-}
-
 } // namespace
 
 class TestFontData : public QObject
 {
     Q_OBJECT
 
+    FontFiles fonts;
     std::array<StrokeFont, 4> letterFonts;
-    StrokeFont punctuationFont;
     int joinY = 0;
 
 private slots:
@@ -217,9 +149,10 @@ private slots:
 
 void TestFontData::initTestCase()
 {
-    for (std::size_t f = 0; f < letterFontNames.size(); ++f)
-        letterFonts[f] = StrokeFont::load(fontPath(letterFontNames[f]));
-    punctuationFont = StrokeFont::load(fontPath("AnimPonctu.pol"));
+    fonts = loadFontFiles(fontDirectory);
+    QVERIFY(fonts.complete);
+    for (std::size_t f = 0; f < letterForms.size(); ++f)
+        letterFonts[f] = fonts.of(letterForms[f]);
     const auto a = readLetter(letterFonts[Initial], code("а"));
     QVERIFY(a);
     joinY = exitEnd(a->dots).y();
@@ -228,15 +161,14 @@ void TestFontData::initTestCase()
 void TestFontData::exactFormat_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *name :
-         {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
-        QTest::newRow(name) << QString(name);
+    for (alphabet::Form form : alphabet::forms)
+        QTest::newRow(alphabet::fontFileName(form)) << QString(alphabet::fontFileName(form));
 }
 
 void TestFontData::exactFormat()
 {
     QFETCH(QString, file);
-    const StrokeFont font = StrokeFont::load(fontPath(file.toLatin1().constData()));
+    const StrokeFont font = StrokeFont::load(fontDirectory + file);
     QVERIFY(font.lineCount() > 2);
     QVERIFY2(font.line(0).contains(file.toLatin1()), font.line(0).constData());
     QVERIFY2(font.line(1).contains("Marck Script"), font.line(1).constData());
@@ -268,15 +200,16 @@ void TestFontData::coverage_data()
     QTest::addColumn<QList<quint8>>("codes");
     const QList<quint8> letters = capitals() + smallLetters();
     for (int f = 0; f < 4; ++f)
-        QTest::newRow(letterFontNames[std::size_t(f)]) << f << letters;
-    QTest::newRow("AnimPonctu.pol") << 4 << punctuation();
+        QTest::newRow(fileOf(std::size_t(f))) << f << letters;
+    QTest::newRow(alphabet::fontFileName(alphabet::Form::Punctuation))
+        << 4 << alphabet::punctuationCodes();
 }
 
 void TestFontData::coverage()
 {
     QFETCH(int, font);
     QFETCH(QList<quint8>, codes);
-    const StrokeFont &f = font < 4 ? letterFonts[std::size_t(font)] : punctuationFont;
+    const StrokeFont &f = font < 4 ? letterFonts[std::size_t(font)] : fonts.ponctu;
     for (quint8 c : codes) {
         const auto letter = readLetter(f, c);
         QVERIFY2(letter, nameOf(c).constData());
@@ -296,7 +229,7 @@ void TestFontData::geometry()
 {
     QFETCH(quint8, letter);
     const QString name = cp1251::toUnicode(letter);
-    const bool capital = capitals().contains(letter);
+    const bool capital = alphabet::isCapital(letter);
     const QRect box = boundsOf(readLetter(letterFonts[Isolated], letter)->dots);
 
     // The letter board draws the capital at x 10 and its small letter at 100.
@@ -558,7 +491,7 @@ void TestFontData::joins()
     // (both medial).
     const QByteArray inside = word.right(1) + word + word.right(1);
     for (const QByteArray &w : {word, inside}) {
-        const QList<Placed> letters = compose(letterFonts, punctuationFont, w);
+        const QList<wordplacement::PlacedLetter> letters = wordplacement::placeWord(w, fonts);
         QCOMPARE(letters.size(), w.size());
         for (qsizetype i = 0; i + 1 < letters.size(); ++i) {
             const QPoint end = exitEnd(letters[i].dots);

@@ -5,6 +5,7 @@
 #include "sheetfixture.h"
 
 #include "controls/speedbutton.h"
+#include "core/alphabet.h"
 #include "core/keyboardlayout.h"
 #include "core/keys.h"
 #include "sheet/artwork.h"
@@ -136,7 +137,7 @@ void TestKeyboard::everyTypingKeyTypesItsCaption()
         const LayoutKey *typing = findLayoutKey(InputLayout::Russian, *scanCode);
         QVERIFY2(typing, key.name);
         const auto small = quint8(key.caption[0]);
-        const quint8 capital = small == 184 ? 168 : quint8(small - 32);
+        const quint8 capital = alphabet::capitalOf(small);
         QCOMPARE(typedByte(*typing, false), std::optional<quint8>(small));
         QCOMPARE(typedByte(*typing, true), std::optional<quint8>(capital));
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/notepicture.h"
+#include "core/alphabet.h"
 #include "core/errors.h"
 
 #include <QDir>
@@ -16,10 +17,7 @@ const QString noteDir = QStringLiteral(VELISK_SOURCE_DIR "/data/notes/");
 
 QList<int> letterCodes()
 {
-    QList<int> codes{168};
-    for (int code = 192; code <= 223; ++code)
-        codes << code;
-    return codes;
+    return {alphabet::capitals.begin(), alphabet::capitals.end()};
 }
 
 struct Wave

@@ -3,6 +3,9 @@
 
 #include "drawing.h"
 
+#include "core/alphabet.h"
+#include "core/cp1251.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
@@ -60,12 +63,6 @@ void maskTo(QImage &layer, const QPainterPath &shape)
     painter.drawImage(0, 0, mask);
 }
 
-// The capital's code page 1251 code as the Unicode letter it stands for.
-QChar capitalOf(int code)
-{
-    return code == 168 ? QChar(0x0401) : QChar(0x0410 + (code - 192));
-}
-
 QImage disc(const Sources &sources, int code)
 {
     QImage picture = blankPicture(36, 31);
@@ -87,7 +84,7 @@ QImage disc(const Sources &sources, int code)
     const QRectF capBox = textPath(font, plain).boundingRect();
     const qreal baseline = std::round(box.center().y() - capBox.center().y());
 
-    const QPainterPath letter = textPath(font, QString(capitalOf(code)));
+    const QPainterPath letter = textPath(font, QString(cp1251::toUnicode(quint8(code))));
     // Placed by its body alone, so Ё and Й sit exactly where Е and И do.
     QPainterPath below;
     below.addRect(QRectF(-100, capBox.top() - 0.5, 200, 100));
@@ -309,11 +306,12 @@ QImage credits(const Sources &sources)
 QList<Picture> makeAllPictures(const Sources &sources)
 {
     QList<Picture> pictures;
-    QList<int> codes = {168};
-    for (int code = 192; code <= 223; ++code)
-        codes.append(code);
-    for (int code : codes)
+    // By code, Ё first: the contact sheet keeps the discs in that order.
+    for (quint8 code : alphabet::lettersByCode()) {
+        if (!alphabet::isCapital(code))
+            continue;
         pictures.append({QString("disc_%1.png").arg(code), disc(sources, code)});
+    }
     pictures.append({"fermer.png", closeMark()});
     pictures.append({"reduire.png", minimiseMark()});
     pictures.append({"escargot.png", fitted(sources, snailSvg, 59, 70, 0, true)});

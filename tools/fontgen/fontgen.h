@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/composition.h"
+#include "core/alphabet.h"
 #include "strokes.h"
 
 #include <QByteArray>
@@ -18,20 +18,14 @@ struct Record
     std::vector<QPoint> dots;
 };
 
-using Form = composition::Form;
+using Form = alphabet::Form;
 
 struct FontOutput
 {
     Form form;
-    const char *fileName;
     const char *description;
     QList<Record> records;
 };
-
-// The letters of the four letter fonts and the characters of the punctuation
-// font, in the order they are written.
-QList<quint8> letterCodes();
-QList<quint8> punctuationCodes();
 
 inline constexpr int joinY = 65;
 

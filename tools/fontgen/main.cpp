@@ -24,15 +24,6 @@ constexpr int resolution = 8;
 constexpr int smallHeight = 25;
 constexpr int entryGap = 3;
 
-QList<quint8> codesFrom(std::initializer_list<std::pair<int, int>> ranges)
-{
-    QList<quint8> codes;
-    for (auto [first, last] : ranges)
-        for (int c = first; c <= last; ++c)
-            codes.append(quint8(c));
-    return codes;
-}
-
 class SourceFont
 {
 public:
@@ -193,20 +184,11 @@ void place(Body &body, int entryStart)
 
 } // namespace
 
-QList<quint8> letterCodes()
-{
-    return codesFrom({{168, 168}, {184, 184}, {192, 255}});
-}
-
-QList<quint8> punctuationCodes()
-{
-    return codesFrom({{33, 65}, {90, 97}, {123, 125}, {172, 172}});
-}
-
 QByteArray fontBytes(const FontOutput &font)
 {
     QByteArray out;
-    out += QByteArray("Velisk stroke font ") + font.fileName + ", " + font.description + "\r\n";
+    out += QByteArray("Velisk stroke font ") + alphabet::fontFileName(font.form) + ", " +
+           font.description + "\r\n";
     out += "Drawn from Marck Script 1.002, Copyright (c) 2011 Denis Masharov, Marck Fogel; SIL "
            "Open Font License 1.1 (OFL.txt)\r\n";
     for (const Record &record : font.records) {
@@ -244,15 +226,15 @@ int main(int argc, char **argv)
         const QString previewDir = option("--preview");
 
         std::array<FontOutput, 5> fonts{{
-            {Form::Isolated, "AnimSans.pol", "isolated letters", {}},
-            {Form::Initial, "AnimSans1.pol", "letters that begin a word", {}},
-            {Form::Final, "AnimSans2.pol", "letters that end a word", {}},
-            {Form::Medial, "AnimAvec.pol", "letters inside a word", {}},
-            {Form::Punctuation, "AnimPonctu.pol", "figures and punctuation", {}},
+            {Form::Isolated, "isolated letters", {}},
+            {Form::Initial, "letters that begin a word", {}},
+            {Form::Final, "letters that end a word", {}},
+            {Form::Medial, "letters inside a word", {}},
+            {Form::Punctuation, "figures and punctuation", {}},
         }};
         QList<PreviewGlyph> previews;
 
-        for (quint8 code : letterCodes()) {
+        for (quint8 code : alphabet::lettersByCode()) {
             const QChar character = cp1251::toUnicode(code);
             const QPainterPath plain = letterOutline(source, character);
             const Seat seat = seatOf(plain, character);
@@ -276,7 +258,7 @@ int main(int argc, char **argv)
                 {code, plainWidth, composeForm(body, entryStart, std::nullopt, joinRules)});
             fonts[3].records.append({code, exitX, composeForm(body, entryStart, exitX, joinRules)});
         }
-        for (quint8 code : punctuationCodes()) {
+        for (quint8 code : alphabet::punctuationCodes()) {
             const QChar character = cp1251::toUnicode(code);
             const Skeleton skeleton(source.outline(character), resolution);
             auto hint = hints.find(QString(character));
@@ -291,7 +273,7 @@ int main(int argc, char **argv)
 
         QDir().mkpath(args[3]);
         for (const FontOutput &font : fonts) {
-            QFile file(QDir(args[3]).filePath(font.fileName));
+            QFile file(QDir(args[3]).filePath(alphabet::fontFileName(font.form)));
             if (!file.open(QIODevice::WriteOnly) || file.write(fontBytes(font)) < 0)
                 throw GenerationError("cannot write " + file.fileName().toStdString());
         }

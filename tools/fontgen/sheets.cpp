@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheets.h"
 
+#include "controls/colors.h"
+#include "core/composition.h"
 #include "core/cp1251.h"
-#include "core/kerning.h"
+#include "core/fontset.h"
+#include "core/tracer.h"
+#include "core/wordplacement.h"
 
 #include <QColor>
 #include <QDir>
@@ -99,40 +103,31 @@ void contactSheet(const FontOutput &font, const QList<quint8> &codes, const QStr
     save(image, path);
 }
 
-// The word board as the word sheet draws it: pen from x 10, each character in
-// the form its place calls for, kerned, the pen moving on by width + kerning - 2.
-QImage composeWord(const std::array<FontOutput, 5> &fonts, const QByteArray &word)
+// The fonts as the program reads them from the files written.
+FontFiles programFonts(const std::array<FontOutput, 5> &fonts)
+{
+    FontFiles files;
+    for (const FontOutput &font : fonts)
+        files.of(font.form) = StrokeFont::fromBytes(fontBytes(font));
+    files.complete = true;
+    return files;
+}
+
+// The word board as the word sheet draws it.
+QImage composeWord(const FontFiles &fonts, const QByteArray &word)
 {
     QImage board(596, 127, QImage::Format_RGB32);
-    board.fill(QColor(1, 61, 20));
-    for (int x = 2; x < 594; ++x)
-        board.setPixelColor(x, 85, QColor(0, 128, 128));
-    int pen = 10;
-    int largeur = 0;
-    const qsizetype n = word.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const quint8 c = quint8(word[i]);
-        const Form form = composition::formAt(word, i, n);
-        if (c != ' ') {
-            for (const FontOutput &font : fonts) {
-                if (font.form != form)
-                    continue;
-                if (const Record *record = findRecord(font, c)) {
-                    largeur = record->width + kerning(c);
-                    const int originX = pen + kerning(c);
-                    for (QPoint p : record->dots)
-                        if (QRect(0, 0, 596, 127).contains(p.x() + originX, p.y() + 10))
-                            board.setPixelColor(p.x() + originX, p.y() + 10, Qt::white);
-                }
-            }
-        }
-        pen += composition::advance(c, largeur);
-    }
+    board.fill(fromBgr(composition::boardColor));
+    for (int x = composition::baselineMargin; x < board.width() - composition::baselineMargin; ++x)
+        board.setPixelColor(x, composition::baselineY, fromBgr(bgr::teal));
+    for (const wordplacement::PlacedLetter &letter : wordplacement::placeWord(word, fonts))
+        for (QPoint p : letter.dots)
+            if (board.rect().contains(p))
+                board.setPixelColor(p, Qt::white);
     return board;
 }
 
-void wordsPage(const std::array<FontOutput, 5> &fonts, const QStringList &words,
-               const QString &path)
+void wordsPage(const FontFiles &fonts, const QStringList &words, const QString &path)
 {
     constexpr int scale = 2, top = 0, height = 127;
     QImage page(596 * scale, int(words.size()) * height * scale, QImage::Format_RGB32);
@@ -150,26 +145,23 @@ void wordsPage(const std::array<FontOutput, 5> &fonts, const QStringList &words,
 
 // The capitals and their small letters on the letter board, as a learner
 // sees them after choosing each one.
-void alphabet(const FontOutput &isolated, const QString &path)
+void alphabetPage(const StrokeFont &isolated, const QString &path)
 {
     constexpr int scale = 2, columns = 6, gap = 6;
-    const QList<quint8> capitals = {192, 193, 194, 195, 196, 197, 168, 198, 199, 200, 201,
-                                    202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212,
-                                    213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223};
-    const int rows = int((capitals.size() + columns - 1) / columns);
+    const int rows = int((alphabet::capitals.size() + columns - 1) / columns);
     const QSize cell(173 * scale + gap, 143 * scale + gap);
     QImage page(columns * cell.width() + gap, rows * cell.height() + gap, QImage::Format_RGB32);
     page.fill(QColor(129, 75, 3));
     QPainter painter(&page);
-    for (qsizetype i = 0; i < capitals.size(); ++i) {
+    for (std::size_t i = 0; i < alphabet::capitals.size(); ++i) {
         QImage board(173, 143, QImage::Format_RGB32);
         board.fill(QColor(11, 30, 6));
         for (int x = 5; x < 165; ++x)
             board.setPixelColor(x, 100, QColor(0, 128, 128));
-        const quint8 capital = capitals[i];
-        const quint8 small = capital == 168 ? 184 : quint8(capital + 32);
-        for (auto [code, offset] : {std::pair{capital, 10}, std::pair{small, 100}})
-            if (const Record *record = findRecord(isolated, code))
+        const quint8 capital = alphabet::capitals[i];
+        for (auto [code, offset] :
+             {std::pair{capital, 10}, std::pair{alphabet::smallOf(capital), 100}})
+            if (const auto record = readLetter(isolated, code))
                 for (QPoint p : record->dots)
                     if (board.rect().contains(p.x() + offset, p.y() + 25))
                         board.setPixelColor(p.x() + offset, p.y() + 25, Qt::white);
@@ -186,31 +178,32 @@ void alphabet(const FontOutput &isolated, const QString &path)
 void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &directory)
 {
     QDir().mkpath(directory);
-    QList<quint8> capitals{168}, smalls{184};
-    for (int c = 192; c < 224; ++c) {
-        capitals.append(quint8(c));
-        smalls.append(quint8(c + 32));
-    }
+    // By code, as the fonts hold them: Ё and ё first.
+    QList<quint8> capitals, smalls;
+    for (quint8 code : alphabet::lettersByCode())
+        (alphabet::isCapital(code) ? capitals : smalls).append(code);
     for (const FontOutput &font : fonts) {
-        const QString stem = QDir(directory).filePath(QString(font.fileName).section('.', 0, 0));
+        const QString stem = QDir(directory).filePath(
+            QString::fromLatin1(alphabet::fontFileName(font.form)).section('.', 0, 0));
         if (font.form == Form::Punctuation) {
-            contactSheet(font, punctuationCodes(), stem + ".png");
+            contactSheet(font, alphabet::punctuationCodes(), stem + ".png");
         } else {
             contactSheet(font, capitals, stem + "-capitals.png");
             contactSheet(font, smalls, stem + "-small.png");
         }
     }
-    wordsPage(fonts,
+    const FontFiles read = programFonts(fonts);
+    wordsPage(read,
               {"мама", "Москва", "я", "ты", "щётка", "съезд", "объявление", "Здравствуйте", "я, ты",
                "жизнь зов вход", "ножи озеро юг"},
               QDir(directory).filePath("words.png"));
     // Every capital joined to a small letter, as names begin.
-    wordsPage(fonts,
+    wordsPage(read,
               {"Аня Борис Вера", "Галя Дима Ева", "Ёлка Женя Зоя", "Игорь Йошкар Катя",
                "Лена Маша Нина", "Оля Петя Рома", "Саша Таня Уля", "Фёдор Хабаровск",
                "Царь Чита Шура", "Щукин Эра Юля", "Яна Ъъ Ыы Ьь"},
               QDir(directory).filePath("capitals.png"));
-    alphabet(fonts[0], QDir(directory).filePath("../alphabet.png"));
+    alphabetPage(read.sans, QDir(directory).filePath("../alphabet.png"));
 }
 
 void writePreviews(const QList<PreviewGlyph> &glyphs, const QString &directory)

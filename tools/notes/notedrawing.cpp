@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/notes/notedrawing.h"
 
+#include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/tracer.h"
 
@@ -130,7 +131,7 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
     painter.drawRect(0, 0, width - 1, height - 1);
 
     const auto capital = quint8(note.code);
-    const auto small = quint8(note.code == 168 ? 184 : note.code + 32);
+    const quint8 small = alphabet::smallOf(capital);
 
     // In print: the capital and its small letter, smaller when they are wide (Ж, Щ, Ю).
     const QString pair = QString(cp1251::toUnicode(capital)) + cp1251::toUnicode(small);

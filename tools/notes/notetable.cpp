@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/notes/notetable.h"
 
+#include "core/alphabet.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -12,11 +14,6 @@ namespace {
 {
     throw std::runtime_error(
         QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(what).toStdString());
-}
-
-bool isLetterCode(int code)
-{
-    return code == 168 || (code >= 192 && code <= 223);
 }
 
 } // namespace
@@ -39,7 +36,7 @@ QList<Note> readNotes(const QString &path)
         bool ok = false;
         Note note;
         note.code = fields[0].toInt(&ok);
-        if (!ok || !isLetterCode(note.code))
+        if (!ok || (note.code < 0 || note.code > 255 || !alphabet::isCapital(quint8(note.code))))
             fail(path, number, QStringLiteral("'%1' is no capital's code").arg(fields[0]));
         for (const Note &other : notes) {
             if (other.code == note.code)
