@@ -17,10 +17,10 @@
 #include "sheet/artwork.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 
 TFicheMot *FicheMot = nullptr;

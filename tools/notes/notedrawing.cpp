@@ -23,29 +23,16 @@ const QColor ink(0x1F, 0x3A, 0x8F);
 const QColor text(0x33, 0x22, 0x11);
 const QColor russian(0x9A, 0x1B, 0x1B);
 
-// Collects the dots of a letter instead of drawing them on a board.
-class DotCollector final : public TracingWorld
-{
-public:
-    QList<QPoint> dots;
-    void plot(int x, int y) override { dots << QPoint(x, y); }
-    void pauseThenDispatch(quint32) override {}
-};
-
 QList<QPoint> letterDots(const StrokeFont &font, quint8 code, int originX)
 {
-    quint32 delay = 0;
-    qint32 count = 0;
-    bool stop = false;
-    bool ready = true;
-    DotCollector collector;
-    TracingLayout layout;
-    layout.originX = originX;
-    traceLetter(font, code, layout, {delay, count, stop, ready}, collector);
-    if (collector.dots.isEmpty())
+    const auto record = readLetter(font, code);
+    if (!record || record->dots.isEmpty())
         throw std::runtime_error(
             QStringLiteral("the stroke font has no letter %1").arg(code).toStdString());
-    return collector.dots;
+    QList<QPoint> dots = record->dots;
+    for (QPoint &p : dots)
+        p.rx() += originX;
+    return dots;
 }
 
 // Joins neighbouring dots into strokes: the pen lifts where two dots lie apart.
