@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/copybookcommand.h"
 #include "app/desktopidentity.h"
 #include "app/singleinstance.h"
 #include "board/Unit1.h"
@@ -65,6 +66,9 @@ void afterFirstPaint(QWidget &widget, std::function<void()> action)
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = runCommandLine(argc, argv))
+        return *exitCode;
+
     QApplication application(argc, argv);
     applyDesktopIdentity();
 
