@@ -12,6 +12,7 @@
 #include "controls/windowshape.h"
 #include "core/alphabet.h"
 #include "core/fontset.h"
+#include "core/letterboard.h"
 #include "core/tracer.h"
 #include "sheet/UnitMot.h"
 
@@ -124,12 +125,12 @@ void TForm1::_192MouseUp(TImage *sender)
         PaintBox1->setBrushColor(PaintBox1->Color);
         PaintBox1->rectangle(0, 0, PaintBox1->width(), PaintBox1->height());
 
-        TracerLettre(10, code);
+        TracerLettre(letterboard::capitalX, code);
         if (Arret) {
             Arret = false;
             return;
         }
-        TracerLettre(100, alphabet::smallOf(code));
+        TracerLettre(letterboard::smallX, alphabet::smallOf(code));
     });
 }
 
@@ -148,14 +149,7 @@ void TForm1::soundsAndNote()
 
 void TForm1::PaintBox1Paint()
 {
-    guarded([&] { drawBaseline(); });
-}
-
-void TForm1::drawBaseline()
-{
-    PaintBox1->setPenColor(bgr::teal);
-    PaintBox1->moveTo(5, 100);
-    PaintBox1->lineTo(165, 100);
+    guarded([&] { PaintBox1->drawBaseline(); });
 }
 
 void TForm1::PanelEscargotClick(TPanel *sender)
@@ -230,10 +224,7 @@ void TForm1::ImageBrizelClick()
 
 void TForm1::TracerLettre(int decalageX, quint8 code)
 {
-    PaintBoxTracing world(*PaintBox1, [this] { drawBaseline(); });
-    TracingLayout layout;
-    layout.originX = decalageX;
-    layout.dotYOffset = 25;
-    layout.drawsBaseline = true;
-    traceLetter(PoliceCourante, code, layout, {Delai, NbPoints, Arret, Pret}, world);
+    PaintBoxTracing world(*PaintBox1);
+    traceLetter(PoliceCourante, code, letterboard::letterLayout(decalageX),
+                {Delai, NbPoints, Arret, Pret}, world);
 }

@@ -78,7 +78,6 @@ private:
     void TracerLettre(int decalageX, quint8 code);
     void RelacherImage(TImage *image);
     void soundsAndNote();
-    void drawBaseline();
 
     TImage *BoutonFermer = nullptr;
     TImage *BoutonReduire = nullptr;

@@ -7,6 +7,7 @@
 #include "controls/image.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
+#include "core/letterboard.h"
 
 namespace {
 
@@ -84,7 +85,10 @@ void TForm1::createControls()
 
     PaintBox1 = new TPaintBox(bgr::letterBoard, Panel1);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setGeometry(Panel1->frameThickness(), Panel1->frameThickness(), 173, 143);
+    PaintBox1->setGeometry(Panel1->frameThickness(), Panel1->frameThickness(), letterboard::width,
+                           letterboard::height);
+    PaintBox1->setBaseline(letterboard::baselineY, letterboard::baselineLeft,
+                           letterboard::baselineRight);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
 
     PanelEscargot = addSpeedPanel("PanelEscargot", 158, 10);

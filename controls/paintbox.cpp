@@ -42,6 +42,21 @@ void TPaintBox::reset()
     update();
 }
 
+void TPaintBox::setBaseline(int y, int left, int right)
+{
+    baseline_ = QLine(left, y, right, y);
+}
+
+void TPaintBox::drawBaseline()
+{
+    if (!baseline_)
+        return;
+    const int right = baseline_->x2() > 0 ? baseline_->x2() : width() + baseline_->x2();
+    setPenColor(bgr::teal);
+    moveTo(baseline_->x1(), baseline_->y1());
+    lineTo(right, baseline_->y1());
+}
+
 void TPaintBox::moveTo(int x, int y)
 {
     penPosition_ = QPoint(x, y);
@@ -86,16 +101,6 @@ void TPaintBox::rectangle(int left, int top, int right, int bottom)
     painter.fillRect(QRect(left, top, 1, bottom - top), pen);
     painter.fillRect(QRect(right - 1, top, 1, bottom - top), pen);
     update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
-}
-
-void TPaintBox::fillRect(int left, int top, int right, int bottom, quint32 color)
-{
-    if (right <= left || bottom <= top)
-        return;
-    QPainter painter(&image_);
-    const QRect area(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    painter.fillRect(area, fromBgr(color));
-    update(area);
 }
 
 void TPaintBox::plot(int x, int y, quint32 color)
@@ -164,8 +169,7 @@ void TPaintBox::resizeEvent(QResizeEvent *)
 
 void PaintBoxTracing::drawBaseline()
 {
-    if (baseline_)
-        baseline_();
+    box_.drawBaseline();
 }
 
 void PaintBoxTracing::plot(int x, int y)

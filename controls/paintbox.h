@@ -8,12 +8,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <QLine>
+
 #include <functional>
+#include <optional>
 
 // A drawing surface that keeps what is drawn on it in a backing image, so a
 // repaint by the window system shows it again. Only reset() starts it afresh:
 // it fills the surface with its colour and runs the paint handler, which
-// draws the surface's own lines (the baseline).
+// draws the surface's baseline through drawBaseline().
 class TPaintBox : public QWidget
 {
     Q_OBJECT
@@ -26,8 +29,15 @@ public:
 
     void reset();
 
+    // The surface's baseline: row y from x left up to right, right not drawn;
+    // a right of 0 or less counts from the surface's right edge, so the line
+    // follows a surface that is resized.
+    void setBaseline(int y, int left, int right);
+    // Draws it with the teal pen, which stays the pen afterwards; nothing
+    // when no baseline was set.
+    void drawBaseline();
+
     // The canvas, in the surface's own pixels; colours are 0x00BBGGRR.
-    quint32 penColor() const { return pen_; }
     void setPenColor(quint32 color) { pen_ = color; }
     void setBrushColor(quint32 color) { brush_ = color; }
     void moveTo(int x, int y);
@@ -35,7 +45,6 @@ public:
     void lineTo(int x, int y);
     // Filled with the brush, outlined with the pen; right and bottom exclusive.
     void rectangle(int left, int top, int right, int bottom);
-    void fillRect(int left, int top, int right, int bottom, quint32 color);
 
     // A dot: one pixel in the backing image, shown with the next screen update.
     void plot(int x, int y, quint32 color);
@@ -62,6 +71,7 @@ private:
     quint32 pen_ = bgr::white;
     quint32 brush_;
     QPoint penPosition_;
+    std::optional<QLine> baseline_;
     QRect dirty_;
     QElapsedTimer clock_;
     qint64 dirtySinceNs_ = 0; // when the oldest dot not yet shown was drawn
@@ -75,9 +85,8 @@ class PaintBoxTracing : public TracingWorld
 public:
     // A word shows its dots as they come and once at its end, not at the end
     // of every letter: showsEachLetterEnd false.
-    PaintBoxTracing(TPaintBox &box, std::function<void()> baseline = {},
-                    bool showsEachLetterEnd = true)
-        : box_(box), baseline_(std::move(baseline)), showsEachLetterEnd_(showsEachLetterEnd)
+    explicit PaintBoxTracing(TPaintBox &box, bool showsEachLetterEnd = true)
+        : box_(box), showsEachLetterEnd_(showsEachLetterEnd)
     {
     }
 
@@ -88,6 +97,5 @@ public:
 
 private:
     TPaintBox &box_;
-    std::function<void()> baseline_;
     bool showsEachLetterEnd_;
 };

@@ -164,6 +164,8 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
 
     PaintBox1 = new TPaintBox(composition::boardColor, Panel3);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setBaseline(composition::baselineY, composition::baselineMargin,
+                           -composition::baselineMargin);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
 
     guarded([this] { FormCreate(); });
@@ -276,11 +278,7 @@ void TFicheMot::showEvent(QShowEvent *event)
 
 void TFicheMot::PaintBox1Paint()
 {
-    guarded([this] {
-        PaintBox1->setPenColor(bgr::teal);
-        PaintBox1->moveTo(composition::baselineMargin, composition::baselineY);
-        PaintBox1->lineTo(PaintBox1->width() - composition::baselineMargin, composition::baselineY);
-    });
+    guarded([this] { PaintBox1->drawBaseline(); });
 }
 
 void TFicheMot::ButtonOkClick()
@@ -330,7 +328,7 @@ void TFicheMot::compose()
 
 void TFicheMot::TracerLettreMot(qint32 x, quint8 code)
 {
-    PaintBoxTracing world(*PaintBox1, {}, false);
+    PaintBoxTracing world(*PaintBox1, false);
     // A copy: a composition nested in this letter's dots may switch the current font.
     const StrokeFont font = Form1->PoliceCourante;
     traceLetter(font, code, wordplacement::letterLayout(x, code, Largeur),

@@ -5,6 +5,7 @@
 #include "core/composition.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
+#include "core/letterboard.h"
 #include "core/tracer.h"
 #include "core/wordplacement.h"
 
@@ -147,27 +148,28 @@ void wordsPage(const FontFiles &fonts, const QStringList &words, const QString &
 // sees them after choosing each one.
 void alphabetPage(const StrokeFont &isolated, const QString &path)
 {
+    using namespace letterboard;
     constexpr int scale = 2, columns = 6, gap = 6;
     const int rows = int((alphabet::capitals.size() + columns - 1) / columns);
-    const QSize cell(173 * scale + gap, 143 * scale + gap);
+    const QSize cell(width * scale + gap, height * scale + gap);
     QImage page(columns * cell.width() + gap, rows * cell.height() + gap, QImage::Format_RGB32);
-    page.fill(QColor(129, 75, 3));
+    page.fill(fromBgr(bgr::brown));
     QPainter painter(&page);
     for (std::size_t i = 0; i < alphabet::capitals.size(); ++i) {
-        QImage board(173, 143, QImage::Format_RGB32);
-        board.fill(QColor(11, 30, 6));
-        for (int x = 5; x < 165; ++x)
-            board.setPixelColor(x, 100, QColor(0, 128, 128));
+        QImage board(width, height, QImage::Format_RGB32);
+        board.fill(fromBgr(bgr::letterBoard));
+        for (int x = baselineLeft; x < baselineRight; ++x)
+            board.setPixelColor(x, baselineY, fromBgr(bgr::teal));
         const quint8 capital = alphabet::capitals[i];
-        for (auto [code, offset] :
-             {std::pair{capital, 10}, std::pair{alphabet::smallOf(capital), 100}})
+        for (auto [code, x] :
+             {std::pair{capital, capitalX}, std::pair{alphabet::smallOf(capital), smallX}})
             if (const auto record = readLetter(isolated, code))
                 for (QPoint p : record->dots)
-                    if (board.rect().contains(p.x() + offset, p.y() + 25))
-                        board.setPixelColor(p.x() + offset, p.y() + 25, Qt::white);
+                    if (board.rect().contains(p.x() + x, p.y() + dotYOffset))
+                        board.setPixelColor(p.x() + x, p.y() + dotYOffset, Qt::white);
         painter.drawImage(gap + int(i % columns) * cell.width(),
                           gap + int(i / columns) * cell.height(),
-                          board.scaled(173 * scale, 143 * scale));
+                          board.scaled(width * scale, height * scale));
     }
     painter.end();
     save(page, path);
