@@ -10,6 +10,7 @@
 #include "controls/sound.h"
 #include "controls/title.h"
 #include "controls/windowshape.h"
+#include "copybook/copybookwindow.h"
 #include "core/alphabet.h"
 #include "core/fontset.h"
 #include "core/letterboard.h"
@@ -192,6 +193,26 @@ void TForm1::ImageMotMouseUp(TImage *sender)
         RelacherImage(sender);
         if (FicheMot)
             FicheMot->exec();
+    });
+}
+
+void TForm1::ImageCahierMouseUp(TImage *sender)
+{
+    guarded([&] {
+        RelacherImage(sender);
+        openCopybook();
+    });
+}
+
+void TForm1::openCopybook()
+{
+    guarded([&] {
+        FontFiles fonts{PoliceSans, PoliceSans1, PoliceSans2, PoliceAvec, PolicePonctu, true};
+        // On the capital last chosen on the board, А before any.
+        const int chosen = CodeLettre.toInt();
+        CopybookWindow copybook(fonts, Sons.get(), chosen ? quint8(chosen) : quint8(192), this);
+        copybook.chooseSpeed(ModelAnimation::speedForDelay(Delai));
+        copybook.exec();
     });
 }
 

@@ -71,6 +71,8 @@ private:
     void EntendreHommeMouseUp(TImage *sender);
     void StopMouseUp(TImage *sender);
     void ImageMotMouseUp(TImage *sender);
+    void ImageCahierMouseUp(TImage *sender);
+    void openCopybook();
     void BoutonCacherMouseUp(TImage *sender);
     void FormMouseDown(Qt::MouseButtons buttons);
     void ImageBrizelClick();
@@ -93,6 +95,7 @@ private:
     TImage *ImageInfo = nullptr;
     TImage *Stop = nullptr;
     TImage *ImageMot = nullptr;
+    TImage *ImageCahier = nullptr;
     TImage *BoutonCacher = nullptr;
     TImage *ImageBrizel = nullptr;
 

@@ -9,6 +9,8 @@
 #include "controls/panel.h"
 #include "core/letterboard.h"
 
+#include <QShortcut>
+
 namespace {
 
 QString art(const QString &name)
@@ -126,6 +128,12 @@ void TForm1::createControls()
     ImageMot = addImage(this, "ImageMot", art(QStringLiteral("mot")), {286, 10, 60, 40});
     ImageMot->setToolTip(QStringLiteral("Mot entier"));
     pressable(ImageMot, &TForm1::ImageMotMouseUp);
+    ImageCahier = addImage(this, "ImageCahier", art(QStringLiteral("cahier")), {20, 10, 56, 40});
+    ImageCahier->setToolTip(QStringLiteral("S'exercer à écrire"));
+    ImageCahier->setAccessibleName(QStringLiteral("S'exercer à écrire (F2)"));
+    pressable(ImageCahier, &TForm1::ImageCahierMouseUp);
+    connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+            &TForm1::openCopybook);
     BoutonCacher =
         addImage(PanelInfo, "BoutonCacher", art(QStringLiteral("fermer")), {290, 8, 19, 19});
     BoutonCacher->setToolTip(QStringLiteral("Fermer"));

@@ -51,8 +51,8 @@ QList<Expected> otherPictures()
         {"escargot.png", {59, 70}, 0.3}, {"plume.png", {29, 100}, 0.3},
         {"fusee.png", {63, 78}, 0.2},    {"stop.png", {36, 36}, 0.7},
         {"femme.png", {60, 40}, 0.6},    {"homme.png", {60, 40}, 0.6},
-        {"mot.png", {60, 40}, 0.6},      {"info.png", {121, 41}, 0.8},
-        {"brizel.png", {117, 100}, 0.6},
+        {"mot.png", {60, 40}, 0.6},      {"cahier.png", {56, 40}, 0.6},
+        {"info.png", {121, 41}, 0.8},    {"brizel.png", {117, 100}, 0.6},
     };
 }
 

@@ -301,6 +301,79 @@ QImage credits(const Sources &sources)
     return picture;
 }
 
+// An open copybook, its pages ruled in the copybook's blue, with a pencil
+// lying across it, drawn from shapes alone on a gold oval like the others.
+QImage copybookPicture()
+{
+    QImage picture = blankPicture(56, 40);
+    QPainter painter(&picture);
+    prepare(painter);
+    const QRectF outer(0.5, 0.5, 55, 39);
+    fillGold(painter, ellipse(outer));
+    strokeRim(painter, ellipse(outer.adjusted(0.5, 0.5, -0.5, -0.5)));
+
+    // Two pages that sag a little towards the spine.
+    const QColor paper(0xFF, 0xFF, 0xFF), edge(0x6B, 0x5A, 0x3A), ruling(0x9E, 0xC5, 0xE8);
+    auto page = [](qreal outerX, qreal spineX) {
+        QPainterPath path;
+        path.moveTo(outerX, 11);
+        path.quadTo((outerX + spineX) / 2, 9, spineX, 12.5);
+        path.lineTo(spineX, 31.5);
+        path.quadTo((outerX + spineX) / 2, 28, outerX, 30);
+        path.closeSubpath();
+        return path;
+    };
+    const QPainterPath left = page(9, 28), right = page(47, 28);
+    for (const QPainterPath &sheet : {left, right}) {
+        painter.fillPath(sheet, paper);
+        painter.save();
+        painter.setClipPath(sheet);
+        painter.setPen(QPen(ruling, 0.8));
+        for (qreal y = 15.5; y < 30; y += 3.5)
+            painter.drawLine(QPointF(8, y), QPointF(48, y));
+        painter.restore();
+        painter.setPen(QPen(edge, 0.9));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(sheet);
+    }
+    // A few strokes of cursive on the left page.
+    painter.setPen(QPen(QColor(0x1A, 0x1A, 0x1A), 1.1, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath writing;
+    writing.moveTo(11.5, 22);
+    writing.cubicTo(13, 17.5, 15, 17.5, 15.5, 21.5);
+    writing.cubicTo(16, 18, 18.5, 17.5, 19.5, 21.5);
+    writing.cubicTo(20.5, 18.5, 23, 18.5, 24.5, 21);
+    painter.drawPath(writing);
+
+    // The pencil, from its rubber at the upper right down to its point.
+    const QPointF tip(31, 27.5);
+    const QPointF back(48.5, 8.5);
+    const QLineF axis(back, tip);
+    const QPointF along = (tip - back) / axis.length();
+    const QPointF across(-along.y() * 2.2, along.x() * 2.2);
+    auto at = [&](qreal fromBack) { return back + along * fromBack; };
+    const qreal length = axis.length();
+    auto band = [&](qreal from, qreal to, const QColor &colour) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawPolygon(
+            QPolygonF{at(from) + across, at(to) + across, at(to) - across, at(from) - across});
+    };
+    band(0, 3, QColor(0xE9, 0x8C, 0x9A));          // rubber
+    band(3, 5, QColor(0xB8, 0xB8, 0xC0));          // ferrule
+    band(5, length - 6, QColor(0xF2, 0xB7, 0x1F)); // body
+    painter.setBrush(QColor(0xE8, 0xC9, 0x9A));    // bare wood
+    painter.drawPolygon(QPolygonF{at(length - 6) + across, tip, at(length - 6) - across});
+    painter.setBrush(QColor(0x33, 0x33, 0x33)); // graphite
+    painter.drawPolygon(
+        QPolygonF{at(length - 2.2) + across * 0.37, tip, at(length - 2.2) - across * 0.37});
+    painter.setPen(QPen(QColor(0x8A, 0x5A, 0x08), 0.7));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(QPolygonF{at(0) + across, at(length - 6) + across, tip,
+                                  at(length - 6) - across, at(0) - across});
+    return picture;
+}
+
 } // namespace
 
 QList<Picture> makeAllPictures(const Sources &sources)
@@ -323,6 +396,7 @@ QList<Picture> makeAllPictures(const Sources &sources)
     pictures.append({"homme.png", goldenOval(sources, manSvg, face)});
     // The hand and its pen lie across the oval, so they get its width.
     pictures.append({"mot.png", goldenOval(sources, writingHandSvg, QRectF(11, 5, 38, 30))});
+    pictures.append({"cahier.png", copybookPicture()});
     pictures.append({"info.png", infoLabel(sources)});
     pictures.append({"brizel.png", credits(sources)});
     for (Picture &picture : pictures) {

@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "copybook/copybookpage.h"
+
+#include "controls/errorguard.h"
+#include "copybook/modelanimation.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabletEvent>
+#include <QTouchEvent>
+
+#include <cmath>
+
+namespace {
+
+// A horizontal line one device pixel high, centred on that pixel row, so it
+// is sharp at any pixel ratio.
+double onDeviceRow(double y, double ratio)
+{
+    return (std::floor(y * ratio) + 0.5) / ratio;
+}
+
+QPen roundPen(const QColor &colour, double width)
+{
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void drawPolyline(QPainter &painter, const Stroke &stroke, qsizetype count,
+                  const std::function<QPointF(QPointF)> &place)
+{
+    if (count <= 0)
+        return;
+    if (count == 1) {
+        painter.drawPoint(place(stroke.first()));
+        return;
+    }
+    QPolygonF line;
+    line.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        line << place(stroke[i]);
+    painter.drawPolyline(line);
+}
+
+double length(QPointF v)
+{
+    return std::hypot(v.x(), v.y());
+}
+
+// The point at a distance along a polyline, held at its ends.
+QPointF alongStroke(const Stroke &stroke, double distance)
+{
+    double walked = 0;
+    for (qsizetype i = 1; i < stroke.size(); ++i) {
+        const double step = length(stroke[i] - stroke[i - 1]);
+        if (step > 0 && walked + step >= distance)
+            return stroke[i - 1] + (stroke[i] - stroke[i - 1]) * ((distance - walked) / step);
+        walked += step;
+    }
+    return stroke.isEmpty() ? QPointF() : stroke.last();
+}
+
+double lengthOf(const Stroke &stroke)
+{
+    double total = 0;
+    for (qsizetype i = 1; i < stroke.size(); ++i)
+        total += length(stroke[i] - stroke[i - 1]);
+    return total;
+}
+
+} // namespace
+
+CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animation, QWidget *parent)
+    : QWidget(parent), ruling_(ruling), animation_(animation)
+{
+    setObjectName(QStringLiteral("Page"));
+    setAccessibleName(QStringLiteral("Page du cahier"));
+    setAccessibleDescription(
+        QStringLiteral("Le modèle à gauche, votre case à droite : écrivez avec la souris, "
+                       "le doigt ou le stylet."));
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setCursor(Qt::CrossCursor);
+    setMinimumSize(400, 250);
+    connect(&animation_, &ModelAnimation::changed, this,
+            [this] { update(geometry_.modelCell.toAlignedRect().adjusted(-2, -2, 2, 2)); });
+    relayout();
+}
+
+void CopybookPage::modelChanged()
+{
+    relayout();
+    update();
+}
+
+void CopybookPage::setModelShown(Model shown)
+{
+    shown_ = shown;
+    update();
+}
+
+void CopybookPage::setGuideInLearnerCell(bool guide)
+{
+    guide_ = guide;
+    update();
+}
+
+void CopybookPage::setStrokeState(qsizetype index, StrokeState state)
+{
+    if (index < 0 || index >= states_.size())
+        return;
+    states_[index] = state;
+    update(geometry_.learnerCell.toAlignedRect().adjusted(-4, -4, 4, 4));
+}
+
+void CopybookPage::takeBackStroke()
+{
+    if (learner_.isEmpty())
+        return;
+    writing_ = false;
+    learner_.removeLast();
+    states_.removeLast();
+    update();
+    emit strokeTakenBack(int(learner_.size()));
+}
+
+void CopybookPage::clearStrokes()
+{
+    writing_ = false;
+    const bool any = !learner_.isEmpty();
+    learner_.clear();
+    states_.clear();
+    update();
+    if (any)
+        emit strokesCleared();
+}
+
+std::optional<std::pair<QPointF, QPointF>> CopybookPage::arrowOn(const Stroke &stroke)
+{
+    const double total = lengthOf(stroke);
+    constexpr double reach = 2; // font units each side of the arrow, for its direction
+    if (total < 3 * reach)
+        return std::nullopt;
+    const double at = std::min(arrowDistance, total / 2);
+    const QPointF direction = alongStroke(stroke, at + reach) - alongStroke(stroke, at - reach);
+    const double size = length(direction);
+    if (size == 0)
+        return std::nullopt;
+    return std::make_pair(alongStroke(stroke, at), direction / size);
+}
+
+void CopybookPage::relayout()
+{
+    geometry_ = PageGeometry::lay(size(), ruling_, boundsOf(animation_.strokes()));
+    const double ratio = devicePixelRatioF();
+    background_ = QPixmap((QSizeF(size()) * ratio).toSize());
+    background_.setDevicePixelRatio(ratio);
+    background_.fill(paper);
+    QPainter painter(&background_);
+    paintRuling(painter);
+}
+
+void CopybookPage::resizeEvent(QResizeEvent *)
+{
+    guarded([this] { relayout(); });
+}
+
+void CopybookPage::paintRuling(QPainter &painter) const
+{
+    const PageGeometry &g = geometry_;
+    const double ratio = painter.device()->devicePixelRatioF();
+    const double left = PageGeometry::pageMargin;
+    const double right = width() - PageGeometry::pageMargin;
+    const double top = g.yOf(ruling_.capital);
+    const double bottom = g.yOf(ruling_.descender);
+
+    // Slanted guides first, so the ruled lines lie over them.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(slantBlue, 1.0 / ratio));
+    const double lean = ruling_.slant * (bottom - top);
+    const double spacing = slantSpacing * g.scale;
+    const double first =
+        g.modelOrigin.x() - std::ceil((g.modelOrigin.x() - left) / spacing) * spacing;
+    // Held to the page's margins so no guide runs into the window's edge.
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
+    for (double x = first; x - lean <= right; x += spacing)
+        painter.drawLine(QLineF(x, top, x - lean, bottom));
+    painter.restore();
+
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen ruled(rulingBlue, 0); // cosmetic: one device pixel at any ratio
+    painter.setPen(ruled);
+    for (double y : {ruling_.capital, ruling_.xHeight, ruling_.baseline, ruling_.descender}) {
+        const double row = onDeviceRow(g.yOf(y), ratio);
+        painter.drawLine(QLineF(left, row, right, row));
+    }
+    // The two cells' edges, drawn only across the ruled band.
+    for (double x : {g.modelCell.left(), g.learnerCell.left(), g.learnerCell.right()}) {
+        const double column = onDeviceRow(x, ratio);
+        painter.drawLine(QLineF(column, top, column, bottom));
+    }
+}
+
+void CopybookPage::paintModel(QPainter &painter, QPointF origin, const QColor &colour,
+                              bool animated) const
+{
+    const StrokeList &strokes = animation_.strokes();
+    const double scale = geometry_.scale;
+    painter.setPen(roundPen(colour, penWidth));
+    for (qsizetype s = 0; s < strokes.size(); ++s) {
+        const qsizetype count = animated ? animation_.dotsShownOf(s) : strokes[s].size();
+        drawPolyline(painter, strokes[s], count, [&](QPointF p) { return origin + p * scale; });
+    }
+}
+
+void CopybookPage::paintMarker(QPainter &painter, QPointF origin, qsizetype stroke) const
+{
+    const Stroke &model = animation_.strokes().at(stroke);
+    if (model.isEmpty())
+        return;
+    const double scale = geometry_.scale;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(orange);
+    if (const auto arrow = arrowOn(model)) {
+        const auto [at, direction] = *arrow;
+        const QPointF centre = origin + at * scale;
+        const QPointF normal(-direction.y(), direction.x());
+        const double size = std::max(6.0, 2.2 * scale);
+        const QPolygonF head{centre + direction * size,
+                             centre - direction * (size * 0.6) + normal * (size * 0.7),
+                             centre - direction * (size * 0.6) - normal * (size * 0.7)};
+        painter.drawPolygon(head);
+    }
+    const QPointF start = origin + model.first() * scale;
+    const double radius = std::max(7.0, 2.6 * scale);
+    painter.drawEllipse(start, radius, radius);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(8, int(std::lround(radius * 1.3))));
+    painter.setFont(font);
+    painter.setPen(paper);
+    painter.drawText(QRectF(start - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+                     Qt::AlignCenter, QString::number(stroke + 1));
+}
+
+void CopybookPage::paintLearner(QPainter &painter) const
+{
+    const double scale = geometry_.scale;
+    for (qsizetype s = 0; s < learner_.size(); ++s) {
+        const StrokeState state = states_.value(s);
+        const QColor colour = state == StrokeState::Accepted   ? accepted
+                              : state == StrokeState::Rejected ? rejected
+                                                               : ink;
+        painter.setPen(roundPen(colour, penWidth));
+        drawPolyline(painter, learner_[s], learner_[s].size(),
+                     [&](QPointF p) { return geometry_.learnerOrigin + p * scale; });
+    }
+}
+
+void CopybookPage::paintEvent(QPaintEvent *event)
+{
+    guarded([&] {
+        if (!qFuzzyCompare(background_.devicePixelRatio(), devicePixelRatioF()))
+            relayout(); // moved to a screen of another pixel ratio
+        QPainter painter(this);
+        const QRect dirty = event->rect();
+        painter.drawPixmap(dirty, background_,
+                           QRectF(QPointF(dirty.topLeft()) * background_.devicePixelRatio(),
+                                  QSizeF(dirty.size()) * background_.devicePixelRatio()));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setClipRect(dirty);
+
+        if (guide_) {
+            paintModel(painter, geometry_.learnerOrigin, faint, false);
+            if (learner_.size() < animation_.strokes().size() && !writing_)
+                paintMarker(painter, geometry_.learnerOrigin, learner_.size());
+        }
+        if (shown_ != Model::Hidden) {
+            const bool animated = shown_ == Model::Animated;
+            paintModel(painter, geometry_.modelOrigin, ink, animated);
+            if (animated)
+                for (qsizetype s = 0; s < animation_.strokes().size(); ++s)
+                    if (animation_.dotsShownOf(s) > 0)
+                        paintMarker(painter, geometry_.modelOrigin, s);
+        }
+        paintLearner(painter);
+    });
+}
+
+void CopybookPage::penDown(QPointF at)
+{
+    if (!geometry_.learnerCell.contains(at))
+        return;
+    writing_ = true;
+    learner_.append(Stroke{geometry_.learnerUnits(at)});
+    states_.append(StrokeState::Written);
+    // The guide's marker goes as the stroke it marks begins.
+    update(guide_ ? geometry_.learnerCell.toAlignedRect().adjusted(-4, -4, 4, 4)
+                  : QRectF(at, at).toAlignedRect().adjusted(-4, -4, 4, 4));
+    emit strokeStarted(int(learner_.size() - 1));
+}
+
+void CopybookPage::penMove(QPointF at)
+{
+    if (!writing_)
+        return;
+    const QPointF units = geometry_.learnerUnits(at);
+    Stroke &stroke = learner_.last();
+    if (stroke.last() == units)
+        return;
+    const QPointF from = geometry_.inLearner(stroke.last());
+    stroke.append(units);
+    // Only the new piece of ink is painted again; Qt merges the requests
+    // of one frame into one repaint.
+    const int margin = int(std::ceil(penWidth)) + 2;
+    update(
+        QRectF(from, at).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+}
+
+void CopybookPage::penUp(QPointF at)
+{
+    if (!writing_)
+        return;
+    penMove(at);
+    writing_ = false;
+    if (guide_)
+        update(geometry_.learnerCell.toAlignedRect().adjusted(-4, -4, 4, 4));
+    emit strokeFinished(int(learner_.size() - 1));
+}
+
+void CopybookPage::mousePressEvent(QMouseEvent *event)
+{
+    guarded([&] {
+        // A finger is taken as a touch; the mouse Qt makes of it would write twice.
+        if (event->source() != Qt::MouseEventNotSynthesized)
+            return;
+        if (event->button() == Qt::LeftButton)
+            penDown(event->position());
+        else if (event->button() == Qt::RightButton)
+            takeBackStroke();
+    });
+}
+
+void CopybookPage::mouseMoveEvent(QMouseEvent *event)
+{
+    guarded([&] {
+        if (event->source() == Qt::MouseEventNotSynthesized && (event->buttons() & Qt::LeftButton))
+            penMove(event->position());
+    });
+}
+
+void CopybookPage::mouseReleaseEvent(QMouseEvent *event)
+{
+    guarded([&] {
+        if (event->source() == Qt::MouseEventNotSynthesized && event->button() == Qt::LeftButton)
+            penUp(event->position());
+    });
+}
+
+void CopybookPage::tabletEvent(QTabletEvent *event)
+{
+    guarded([&] {
+        switch (event->type()) {
+        case QEvent::TabletPress:
+            if (event->button() == Qt::LeftButton)
+                penDown(event->position());
+            break;
+        case QEvent::TabletMove:
+            penMove(event->position());
+            break;
+        case QEvent::TabletRelease:
+            penUp(event->position());
+            break;
+        default:
+            break;
+        }
+    });
+    event->accept(); // no mouse made of the pen
+}
+
+bool CopybookPage::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        guarded([&] {
+            if (touch->points().isEmpty())
+                return;
+            // One finger writes; a second one is not a second pen.
+            const QPointF at = touch->points().first().position();
+            if (event->type() == QEvent::TouchBegin)
+                penDown(at);
+            else if (event->type() == QEvent::TouchUpdate)
+                penMove(at);
+            else
+                penUp(at);
+        });
+        event->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "copybook/pagegeometry.h"
+#include "core/strokes.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+class ModelAnimation;
+
+// The copybook page: the ruling, the model's cell and the learner's cell
+// beside it. The learner writes in their cell with a mouse, a finger or a
+// pen; each press-move-release is one stroke, kept in font units in the
+// frame of the model, so the two can be laid over each other.
+class CopybookPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the model's cell shows, and whether the learner's cell carries it faint.
+    enum class Model
+    {
+        Hidden,
+        Animated, // as far as the animation has written it
+        Whole
+    };
+    // How a learner's stroke is painted; a checker marks them.
+    enum class StrokeState
+    {
+        Written,
+        Accepted,
+        Rejected
+    };
+
+    static inline const QColor paper{0xFF, 0xFF, 0xFF};
+    static inline const QColor rulingBlue{0x9E, 0xC5, 0xE8};
+    static inline const QColor slantBlue{0xD6, 0xE6, 0xF5};
+    static inline const QColor orange{0xFF, 0x8F, 0x00};
+    static inline const QColor faint{0xC8, 0xC8, 0xC8};
+    static inline const QColor ink{0x1A, 0x1A, 0x1A};
+    static inline const QColor accepted{0x2E, 0x7D, 0x32};
+    static inline const QColor rejected{0xC6, 0x28, 0x28};
+    static constexpr double penWidth = 3;       // logical pixels
+    static constexpr double arrowDistance = 10; // font units along a stroke
+    static constexpr double slantSpacing = 16;  // font units between slant lines
+
+    CopybookPage(const CopybookRuling &ruling, ModelAnimation &animation,
+                 QWidget *parent = nullptr);
+
+    // The animation's strokes are the model.
+    void modelChanged();
+    void setModelShown(Model shown);
+    Model modelShown() const { return shown_; }
+    void setGuideInLearnerCell(bool guide);
+
+    const PageGeometry &geometry() const { return geometry_; }
+    const CopybookRuling &ruling() const { return ruling_; }
+
+    const StrokeList &learnerStrokes() const { return learner_; }
+    StrokeState strokeState(qsizetype index) const { return states_.value(index); }
+    void setStrokeState(qsizetype index, StrokeState state);
+    void takeBackStroke();
+    void clearStrokes();
+
+    // Where an arrowhead stands on a stroke and which way it points (a unit
+    // vector); nothing for a stroke too short to carry one.
+    static std::optional<std::pair<QPointF, QPointF>> arrowOn(const Stroke &stroke);
+
+signals:
+    void strokeStarted(int index);
+    void strokeFinished(int index);
+    void strokeTakenBack(int index);
+    void strokesCleared();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void tabletEvent(QTabletEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void relayout();
+    void paintRuling(QPainter &painter) const;
+    void paintModel(QPainter &painter, QPointF origin, const QColor &colour, bool animated) const;
+    void paintMarker(QPainter &painter, QPointF origin, qsizetype stroke) const;
+    void paintLearner(QPainter &painter) const;
+    void penDown(QPointF at);
+    void penMove(QPointF at);
+    void penUp(QPointF at);
+
+    CopybookRuling ruling_;
+    ModelAnimation &animation_;
+    PageGeometry geometry_;
+    QPixmap background_; // paper and ruling, at the screen's pixel ratio
+    Model shown_ = Model::Animated;
+    bool guide_ = false;
+    StrokeList learner_;
+    QList<StrokeState> states_;
+    bool writing_ = false;
+};

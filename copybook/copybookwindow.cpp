@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "copybook/copybookwindow.h"
+
+#include "controls/errorguard.h"
+#include "controls/sound.h"
+#include "core/cp1251.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr quint8 capitalYo = 168;
+constexpr quint8 smallYo = 184;
+constexpr int wordLength = 26;
+
+const QRegularExpression &wordPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("[А-Яа-яЁё -]{0,26}"));
+    return pattern;
+}
+
+// The capital whose voice says a letter: the voices are named after the capitals.
+quint8 capitalOf(quint8 code)
+{
+    if (code == smallYo)
+        return capitalYo;
+    return code >= 224 ? quint8(code - 32) : code;
+}
+
+struct LevelButton
+{
+    CopybookWindow::Level level;
+    const char *name;
+    const char *text;
+    const char *accessible;
+    Qt::Key key;
+};
+
+const LevelButton levelButtons[] = {
+    {CopybookWindow::Level::Watch, "Regarder", "1 Regarder", "Niveau 1 : regarder le modèle",
+     Qt::Key_1},
+    {CopybookWindow::Level::Trace, "Repasser", "2 Repasser", "Niveau 2 : repasser sur le modèle",
+     Qt::Key_2},
+    {CopybookWindow::Level::Copy, "Recopier", "3 Recopier", "Niveau 3 : recopier à côté du modèle",
+     Qt::Key_3},
+    {CopybookWindow::Level::Memory, "DeMemoire", "4 De mémoire", "Niveau 4 : écrire de mémoire",
+     Qt::Key_4},
+};
+
+struct SpeedButton
+{
+    ModelAnimation::Speed speed;
+    const char *name;
+    const char *text;
+    const char *accessible;
+    Qt::Key key;
+};
+
+// The letter board's three speeds, by the same names.
+const SpeedButton speedButtons[] = {
+    {ModelAnimation::Speed::Slow, "Escargot", "Escargot", "Vitesse lente (escargot)", Qt::Key_F5},
+    {ModelAnimation::Speed::Medium, "Plume", "Plume", "Vitesse moyenne (plume)", Qt::Key_F6},
+    {ModelAnimation::Speed::Fast, "Fusee", "Fusée", "Vitesse rapide (fusée)", Qt::Key_F7},
+};
+
+} // namespace
+
+QList<quint8> CopybookWindow::stripLetters()
+{
+    QList<quint8> capitals;
+    for (int code = 192; code <= 223; ++code) {
+        capitals.append(quint8(code));
+        if (code == 197) // Ё follows Е
+            capitals.append(capitalYo);
+    }
+    QList<quint8> letters = capitals;
+    for (quint8 capital : capitals)
+        letters.append(capital == capitalYo ? smallYo : quint8(capital + 32));
+    return letters;
+}
+
+QString CopybookWindow::letterName(quint8 code)
+{
+    const bool small = code == smallYo || code >= 224;
+    return QStringLiteral("%1 %2").arg(
+        cp1251::toUnicode(code), small ? QStringLiteral("minuscule") : QStringLiteral("majuscule"));
+}
+
+CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint8 letter,
+                               QWidget *parent)
+    : QDialog(parent), fonts_(fonts), voice_(voice)
+{
+    setObjectName(QStringLiteral("Cahier"));
+    setWindowTitle(QStringLiteral("Cahier - Velisk"));
+    setAccessibleName(QStringLiteral("Cahier d'écriture"));
+    setModal(true);
+    setMinimumSize(800, 560);
+    resize(960, 640);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(6);
+
+    auto *strip = new QWidget(this);
+    buildStrip(strip);
+    layout->addWidget(strip);
+
+    auto *choices = new QHBoxLayout;
+    auto *wordLabel = new QLabel(QStringLiteral("&Mot :"), this);
+    wordField_ = new QLineEdit(this);
+    wordField_->setObjectName(QStringLiteral("ChampMot"));
+    wordField_->setAccessibleName(QStringLiteral("Mot à écrire"));
+    wordField_->setToolTip(QStringLiteral("Tapez un mot en cyrillique, puis Entrée (Alt+M)"));
+    wordField_->setMaxLength(wordLength);
+    wordField_->setValidator(new QRegularExpressionValidator(wordPattern(), wordField_));
+    wordLabel->setBuddy(wordField_);
+    connect(wordField_, &QLineEdit::returnPressed, this, [this] {
+        guarded([this] {
+            if (chooseWord(wordField_->text()))
+                page_->setFocus();
+        });
+    });
+    choices->addWidget(wordLabel);
+    choices->addWidget(wordField_, 1);
+    choices->addSpacing(12);
+
+    levels_ = new QButtonGroup(this);
+    for (const LevelButton &b : levelButtons) {
+        QToolButton *button = addButton(this, QLatin1String(b.name), QString::fromUtf8(b.text),
+                                        QString::fromUtf8(b.accessible), QKeySequence(b.key));
+        button->setCheckable(true);
+        levels_->addButton(button, int(b.level));
+        choices->addWidget(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, level = b.level] { guarded([&] { chooseLevel(level); }); });
+    }
+    layout->addLayout(choices);
+
+    auto *actions = new QHBoxLayout;
+    QToolButton *replay = addButton(this, QStringLiteral("Rejouer"), QStringLiteral("Rejouer (R)"),
+                                    QStringLiteral("Rejouer le modèle"), QKeySequence(Qt::Key_R));
+    connect(replay, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (level_ == Level::Watch)
+                animation_.play();
+        });
+    });
+    pause_ = addButton(this, QStringLiteral("Pause"), QStringLiteral("Pause (Espace)"),
+                       QStringLiteral("Mettre en pause ou reprendre"), QKeySequence(Qt::Key_Space));
+    connect(pause_, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (level_ == Level::Watch)
+                animation_.togglePause();
+        });
+    });
+    QToolButton *step =
+        addButton(this, QStringLiteral("PasAPas"), QStringLiteral("Pas à pas (→)"),
+                  QStringLiteral("Tracer le trait suivant seulement"), QKeySequence(Qt::Key_Right));
+    connect(step, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (level_ == Level::Watch)
+                animation_.stepStroke();
+        });
+    });
+    for (QToolButton *button : {replay, pause_, step})
+        actions->addWidget(button);
+    actions->addSpacing(12);
+
+    speeds_ = new QButtonGroup(this);
+    for (const SpeedButton &b : speedButtons) {
+        QToolButton *button = addButton(this, QLatin1String(b.name), QString::fromUtf8(b.text),
+                                        QString::fromUtf8(b.accessible), QKeySequence(b.key));
+        button->setCheckable(true);
+        speeds_->addButton(button, int(b.speed));
+        actions->addWidget(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, speed = b.speed] { guarded([&] { chooseSpeed(speed); }); });
+    }
+    actions->addStretch(1);
+
+    QToolButton *undo =
+        addButton(this, QStringLiteral("Annuler"), QStringLiteral("Annuler le trait"),
+                  QStringLiteral("Retirer le dernier trait"), QKeySequence(Qt::Key_Backspace));
+    QToolButton *clear =
+        addButton(this, QStringLiteral("Effacer"), QStringLiteral("Effacer (Suppr)"),
+                  QStringLiteral("Effacer la case"), QKeySequence(Qt::Key_Delete));
+    QToolButton *close = addButton(this, QStringLiteral("Fermer"), QStringLiteral("Fermer (Échap)"),
+                                   QStringLiteral("Fermer le cahier"), QKeySequence());
+    connect(undo, &QToolButton::clicked, this,
+            [this] { guarded([this] { page_->takeBackStroke(); }); });
+    connect(clear, &QToolButton::clicked, this,
+            [this] { guarded([this] { page_->clearStrokes(); }); });
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    for (QToolButton *button : {undo, clear, close})
+        actions->addWidget(button);
+    layout->addLayout(actions);
+
+    printed_ = new QLabel(this);
+    printed_->setObjectName(QStringLiteral("MotImprime"));
+    printed_->setAlignment(Qt::AlignCenter);
+    QFont print = printed_->font();
+    print.setPointSize(print.pointSize() * 2);
+    printed_->setFont(print);
+    printed_->hide();
+    layout->addWidget(printed_);
+
+    page_ = new CopybookPage(copybookRuling(fonts_.sans), animation_, this);
+    layout->addWidget(page_, 1);
+
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("LigneMessage"));
+    message_->setAccessibleName(QStringLiteral("Message"));
+    message_->hide();
+    layout->addWidget(message_);
+
+    connect(&animation_, &ModelAnimation::changed, this, [this] {
+        pause_->setText(animation_.isHeld() ? QStringLiteral("Reprendre (Espace)")
+                                            : QStringLiteral("Pause (Espace)"));
+    });
+
+    levels_->button(int(Level::Watch))->setChecked(true);
+    speeds_->button(int(animation_.speed()))->setChecked(true);
+    chooseLetter(stripLetters().contains(letter) ? letter : quint8(192));
+    page_->setFocus();
+}
+
+CopybookWindow::~CopybookWindow() = default;
+
+QToolButton *CopybookWindow::addButton(QWidget *parent, const QString &name, const QString &text,
+                                       const QString &accessible, const QKeySequence &key)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAccessibleName(accessible);
+    button->setToolTip(key.isEmpty() ? accessible
+                                     : QStringLiteral("%1 (%2)").arg(
+                                           accessible, key.toString(QKeySequence::NativeText)));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // A shortcut of the window rather than the button's own, which would
+    // click only after showing the button pressed for a while.
+    if (!key.isEmpty()) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(QStringLiteral("Touche_%1").arg(name));
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
+    return button;
+}
+
+void CopybookWindow::buildStrip(QWidget *parent)
+{
+    auto *grid = new QGridLayout(parent);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    letters_ = new QButtonGroup(this);
+    const QList<quint8> letters = stripLetters();
+    const qsizetype perRow = letters.size() / 2;
+    for (qsizetype i = 0; i < letters.size(); ++i) {
+        const quint8 code = letters[i];
+        QToolButton *button =
+            addButton(parent, QStringLiteral("Lettre_%1").arg(code), cp1251::toUnicode(code),
+                      QStringLiteral("Lettre %1").arg(letterName(code)), QKeySequence());
+        button->setToolTip(
+            QStringLiteral("Lettre %1 : tapez-la sur la page").arg(letterName(code)));
+        button->setCheckable(true);
+        button->setMinimumSize(22, 24);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        letters_->addButton(button, code);
+        grid->addWidget(button, int(i / perRow), int(i % perRow));
+        connect(button, &QToolButton::clicked, this,
+                [this, code] { guarded([&] { chooseLetter(code); }); });
+    }
+}
+
+void CopybookWindow::chooseLetter(quint8 code)
+{
+    letter_ = code;
+    word_.clear();
+    if (QAbstractButton *button = letters_->button(code))
+        button->setChecked(true);
+    animation_.setStrokes(letterStrokes(fonts_.sans, code));
+    modelChosen();
+}
+
+bool CopybookWindow::chooseWord(const QString &word)
+{
+    static const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(wordPattern().pattern()));
+    if (!whole.match(word).hasMatch() || word.trimmed().isEmpty())
+        return false;
+    const auto bytes = cp1251::fromUnicode(word);
+    if (!bytes)
+        return false;
+    word_ = word;
+    letter_ = 0;
+    // No letter of the strip stands for a word.
+    letters_->setExclusive(false);
+    if (QAbstractButton *checked = letters_->checkedButton())
+        checked->setChecked(false);
+    letters_->setExclusive(true);
+    animation_.setStrokes(wordStrokes(fonts_, *bytes));
+    modelChosen();
+    return true;
+}
+
+void CopybookWindow::modelChosen()
+{
+    page_->clearStrokes();
+    page_->modelChanged();
+    levelShown();
+}
+
+void CopybookWindow::chooseLevel(Level level)
+{
+    level_ = level;
+    levels_->button(int(level))->setChecked(true);
+    page_->clearStrokes();
+    levelShown();
+}
+
+void CopybookWindow::chooseSpeed(ModelAnimation::Speed speed)
+{
+    animation_.setSpeed(speed);
+    speeds_->button(int(speed))->setChecked(true);
+}
+
+void CopybookWindow::levelShown()
+{
+    const bool watching = level_ == Level::Watch;
+    for (const char *name : {"Rejouer", "Pause", "PasAPas"})
+        findChild<QToolButton *>(QLatin1String(name))->setEnabled(watching);
+    page_->setGuideInLearnerCell(level_ == Level::Trace);
+    printed_->setVisible(level_ == Level::Memory && !word_.isEmpty());
+    printed_->setText(word_);
+    switch (level_) {
+    case Level::Watch:
+        page_->setModelShown(CopybookPage::Model::Animated);
+        animation_.play();
+        break;
+    case Level::Trace:
+    case Level::Copy:
+        animation_.showWhole();
+        page_->setModelShown(CopybookPage::Model::Whole);
+        break;
+    case Level::Memory:
+        animation_.showWhole();
+        page_->setModelShown(CopybookPage::Model::Hidden);
+        if (word_.isEmpty())
+            sayLetter();
+        break;
+    }
+}
+
+void CopybookWindow::sayLetter()
+{
+    if (voice_ && letter_)
+        voice_->play(QByteArray::number(capitalOf(letter_)) + ".wav");
+}
+
+void CopybookWindow::showMessage(const QString &text)
+{
+    message_->setText(text);
+    message_->setVisible(!text.isEmpty());
+}
+
+void CopybookWindow::keyPressEvent(QKeyEvent *event)
+{
+    bool taken = false;
+    guarded([&] {
+        const QString text = event->text();
+        if (text.size() != 1)
+            return;
+        const auto code = cp1251::fromUnicode(text.at(0));
+        if (code && stripLetters().contains(*code)) {
+            chooseLetter(*code);
+            taken = true;
+        }
+    });
+    if (!taken)
+        QDialog::keyPressEvent(event);
+}

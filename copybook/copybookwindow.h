@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "copybook/copybookpage.h"
+#include "copybook/modelanimation.h"
+#include "core/fontset.h"
+
+#include <QDialog>
+#include <QList>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class SoundPlayer;
+
+// The copybook, « Cahier - Velisk »: one letter or word at a time, watched
+// stroke by stroke, traced over, copied and then written from memory.
+class CopybookWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Level
+    {
+        Watch, // Regarder
+        Trace, // Repasser
+        Copy,  // Recopier
+        Memory // De mémoire
+    };
+
+    // voice: where the woman's voice is asked for (none: silent).
+    CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint8 letter,
+                   QWidget *parent = nullptr);
+    ~CopybookWindow() override;
+
+    void chooseLetter(quint8 code);
+    // A Cyrillic word of at most 26 characters; anything else is refused.
+    bool chooseWord(const QString &word);
+    void chooseLevel(Level level);
+    void chooseSpeed(ModelAnimation::Speed speed);
+
+    Level level() const { return level_; }
+    quint8 letter() const { return letter_; } // 0 while a word is shown
+    QString word() const { return word_; }
+
+    CopybookPage &page() { return *page_; }
+    ModelAnimation &animation() { return animation_; }
+    // A line under the page for what a checker has to say; empty hides it.
+    void showMessage(const QString &text);
+
+    // The 66 letters of the strip: the capitals in the alphabet's order,
+    // then their small letters.
+    static QList<quint8> stripLetters();
+    static QString letterName(quint8 code);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QToolButton *addButton(QWidget *parent, const QString &name, const QString &text,
+                           const QString &accessible, const QKeySequence &key);
+    void buildStrip(QWidget *parent);
+    void modelChosen();
+    void levelShown();
+    void sayLetter();
+
+    FontFiles fonts_;
+    SoundPlayer *voice_ = nullptr;
+    ModelAnimation animation_;
+    CopybookPage *page_ = nullptr;
+    QLineEdit *wordField_ = nullptr;
+    QLabel *printed_ = nullptr;
+    QLabel *message_ = nullptr;
+    QButtonGroup *letters_ = nullptr;
+    QButtonGroup *levels_ = nullptr;
+    QButtonGroup *speeds_ = nullptr;
+    QToolButton *pause_ = nullptr;
+    Level level_ = Level::Watch;
+    quint8 letter_ = 192;
+    QString word_;
+};
