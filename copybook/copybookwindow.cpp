@@ -3,6 +3,7 @@
 
 #include "controls/errorguard.h"
 #include "controls/sound.h"
+#include "core/alphabet.h"
 #include "core/cp1251.h"
 
 #include <QButtonGroup>
@@ -18,22 +19,12 @@
 
 namespace {
 
-constexpr quint8 capitalYo = 168;
-constexpr quint8 smallYo = 184;
 constexpr int wordLength = 26;
 
 const QRegularExpression &wordPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("[А-Яа-яЁё -]{0,26}"));
     return pattern;
-}
-
-// The capital whose voice says a letter: the voices are named after the capitals.
-quint8 capitalOf(quint8 code)
-{
-    if (code == smallYo)
-        return capitalYo;
-    return code >= 224 ? quint8(code - 32) : code;
 }
 
 struct LevelButton
@@ -76,21 +67,14 @@ const SpeedButton speedButtons[] = {
 
 QList<quint8> CopybookWindow::stripLetters()
 {
-    QList<quint8> capitals;
-    for (int code = 192; code <= 223; ++code) {
-        capitals.append(quint8(code));
-        if (code == 197) // Ё follows Е
-            capitals.append(capitalYo);
-    }
-    QList<quint8> letters = capitals;
-    for (quint8 capital : capitals)
-        letters.append(capital == capitalYo ? smallYo : quint8(capital + 32));
+    QList<quint8> letters(alphabet::capitals.begin(), alphabet::capitals.end());
+    letters.append(QList<quint8>(alphabet::smallLetters.begin(), alphabet::smallLetters.end()));
     return letters;
 }
 
 QString CopybookWindow::letterName(quint8 code)
 {
-    const bool small = code == smallYo || code >= 224;
+    const bool small = alphabet::isSmall(code);
     return QStringLiteral("%1 %2").arg(
         cp1251::toUnicode(code), small ? QStringLiteral("minuscule") : QStringLiteral("majuscule"));
 }
@@ -363,8 +347,11 @@ void CopybookWindow::levelShown()
 
 void CopybookWindow::sayLetter()
 {
+    // The voices are named after the capitals: a small letter is said by its capital's.
     if (voice_ && letter_)
-        voice_->play(QByteArray::number(capitalOf(letter_)) + ".wav");
+        voice_->play(QByteArray::number(alphabet::isSmall(letter_) ? alphabet::capitalOf(letter_)
+                                                                   : letter_) +
+                     ".wav");
 }
 
 void CopybookWindow::showMessage(const QString &text)
