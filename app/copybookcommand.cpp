@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/copybookcommand.h"
 
+#include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/fontset.h"
@@ -121,11 +122,6 @@ Parsed parse(const QStringList &arguments)
     return request;
 }
 
-bool isRussianLetter(quint8 code)
-{
-    return code >= 192 || code == 168 || code == 184;
-}
-
 // The bytes of a text the fonts can write, or the reason it cannot be written.
 std::variant<QByteArray, QString> checked(const QString &text, const FontFiles &fonts)
 {
@@ -139,12 +135,12 @@ std::variant<QByteArray, QString> checked(const QString &text, const FontFiles &
     const auto codeAt = [&](qsizetype i) { return bytes ? quint8(bytes->at(i)) : quint8(0); };
     bool anyLetter = false;
     for (qsizetype i = 0; i < text.size(); ++i)
-        anyLetter = anyLetter || isRussianLetter(codeAt(i));
+        anyLetter = anyLetter || alphabet::isLetter(codeAt(i));
     if (!anyLetter)
         return QStringLiteral("« %1 » ne contient aucune lettre cyrillique.").arg(text);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const quint8 code = codeAt(i);
-        if (!bytes || !(isRussianLetter(code) || code == ' ' || fonts.ponctu.find(code)))
+        if (!bytes || !(alphabet::isLetter(code) || code == ' ' || fonts.ponctu.find(code)))
             return QStringLiteral("Velisk ne sait pas écrire « %1 » dans « %2 ».")
                 .arg(text.at(i))
                 .arg(text);

@@ -4,6 +4,7 @@
 // and page breaks.
 #include "pdfpages.h"
 
+#include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr double marginMm = 15;
 constexpr int fineDpi = 254; // a pixel is a tenth of a millimetre
-const QString alphabet = QStringLiteral("АаБбВвГгДдЕеЁёЖжЗзИиЙйКкЛлМмНнОоПпРрСсТтУуФфХхЦцЧчШшЩщ"
-                                        "ЪъЫыЬьЭэЮюЯя");
 const QString longWord = QStringLiteral("высокопревосходительство");
 
 enum class Kind
@@ -350,8 +349,9 @@ void TestCopybookPages::longWordWrittenSmallerToFit()
 void TestCopybookPages::alphabetPagesHoldWholeBlocks()
 {
     QStringList letters;
-    for (QChar letter : alphabet)
-        letters.append(letter);
+    for (std::size_t i = 0; i < alphabet::capitals.size(); ++i)
+        for (quint8 code : {alphabet::capitals[i], alphabet::smallLetters[i]})
+            letters.append(cp1251::toUnicode(code));
     QCOMPARE(letters.size(), 66);
     const QString path = write(letters, 4);
     const QList<QImage> pages = pdf::render(path, 100);
