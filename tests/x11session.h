@@ -152,7 +152,7 @@ public:
     // Whether the program and its fonts were all put in place.
     bool isComplete() const { return complete_; }
 
-    std::unique_ptr<QProcess> start() const
+    std::unique_ptr<QProcess> start(const QStringList &arguments = {}) const
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -160,7 +160,7 @@ public:
         environment.insert("QT_QPA_PLATFORM", "xcb");
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(elsewhere_.path());
-        process->start(dir_.filePath("velisk"), {});
+        process->start(dir_.filePath("velisk"), arguments);
         process->waitForStarted();
         return process;
     }
