@@ -36,10 +36,10 @@ setup-test:
 setup-package:
 	scripts/setup-debian.sh package
 
-# Offscreen by default; QT_QPA_PLATFORM=xcb under an X server adds the window system's cost.
+# One table offscreen, the same under an X server, then start-up under X.
 bench: setup-test build
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_tracing
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_composition
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_velisk
+	QT_QPA_PLATFORM=xcb tests/run-xvfb.sh $(BUILD)/bench/bench_velisk
 	$(BUILD)/bench/bench_checker
 	tests/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
 

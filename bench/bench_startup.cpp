@@ -37,7 +37,44 @@ struct Start
 {
     double mappedMs = 0;
     double paintedMs = 0;
+    double peakMiB = 0;           // after the first paint
+    double peakAfterSoundMiB = 0; // after a letter and its woman's voice, when asked
 };
+
+// The peak resident memory of a process, VmHWM, in MiB.
+double peakMiB(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE *status = std::fopen(path.c_str(), "r");
+    if (!status)
+        return 0;
+    char line[256];
+    double kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::atof(line + 6);
+    std::fclose(status);
+    return kib / 1024;
+}
+
+void run(const std::vector<std::string> &command)
+{
+    std::vector<char *> argv;
+    for (const std::string &word : command)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+}
+
+void sleepMs(int ms)
+{
+    timespec t{ms / 1000, long(ms % 1000) * 1000000};
+    nanosleep(&t, nullptr);
+}
 
 class Server
 {
@@ -66,7 +103,8 @@ public:
     ~Server() { xcb_disconnect(connection_); }
 
     // Runs the program until its first window is mapped and painted, or timeoutMs passes.
-    std::optional<Start> start(const std::vector<std::string> &command, double timeoutMs)
+    std::optional<Start> start(const std::vector<std::string> &command, double timeoutMs,
+                               bool playsAVoice = false)
     {
         std::vector<char *> argv;
         for (const std::string &word : command)
@@ -80,6 +118,7 @@ public:
         }
         Start result;
         bool mapped = false, painted = false;
+        xcb_window_t shown = 0;
         std::vector<xcb_damage_damage_t> damages;
         const int fd = xcb_get_file_descriptor(connection_);
         while (!(mapped && painted) && nowMs() - launched < timeoutMs) {
@@ -105,6 +144,7 @@ public:
             } else if (type == XCB_MAP_NOTIFY && !mapped) {
                 mapped = true;
                 result.mappedMs = at;
+                shown = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
             } else if (type == damageEvent_ && !painted) {
                 painted = true;
                 result.paintedMs = at;
@@ -114,6 +154,12 @@ public:
         for (const xcb_damage_damage_t damage : damages)
             xcb_damage_destroy(connection_, damage);
         xcb_flush(connection_);
+        if (mapped && painted) {
+            sleepMs(300);
+            result.peakMiB = peakMiB(child);
+            if (playsAVoice)
+                result.peakAfterSoundMiB = peakAfterAVoice(child, shown);
+        }
         kill(child, SIGTERM);
         int status = 0;
         waitpid(child, &status, 0);
@@ -126,6 +172,26 @@ public:
     }
 
 private:
+    // Clicks the disc of А, then the woman's face, as a learner would.
+    double peakAfterAVoice(pid_t child, xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (!geometry)
+            return 0;
+        const int left = geometry->x, top = geometry->y;
+        free(geometry);
+        const auto click = [&](int x, int y) {
+            run({"xdotool", "mousemove", std::to_string(left + x), std::to_string(top + y), "click",
+                 "1"});
+        };
+        click(27, 377);
+        sleepMs(1500);
+        click(92, 250);
+        sleepMs(1500);
+        return peakMiB(child);
+    }
+
     xcb_connection_t *connection_ = nullptr;
     xcb_window_t root_ = 0;
     uint8_t damageEvent_ = 0;
@@ -145,7 +211,7 @@ Figures figuresOf(std::vector<double> values)
 void printRow(const char *what, const std::vector<double> &real, const std::vector<double> &bare)
 {
     const Figures r = figuresOf(real), b = figuresOf(bare);
-    std::printf("%-22s %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f   %5.2f x\n", what, r.min, r.median,
+    std::printf("%-28s %7.1f %7.1f %7.1f   %7.1f %7.1f %7.1f   %5.2f x\n", what, r.min, r.median,
                 r.max, b.min, b.median, b.max, r.median / b.median);
 }
 
@@ -188,6 +254,20 @@ int main(int argc, char *argv[])
                 runs);
     printRow("launch -> mapped", realMapped, bareMapped);
     printRow("launch -> first paint", realPainted, barePainted);
+
+    std::vector<double> realPeak, realPeakAfterSound, barePeak;
+    for (int i = 0; i < 3; ++i) {
+        const auto real = server.start({argv[1]}, 10000, true);
+        const auto bare = server.start({argv[2]}, 10000);
+        if (!real || !bare)
+            return 1;
+        realPeak.push_back(real->peakMiB);
+        realPeakAfterSound.push_back(real->peakAfterSoundMiB);
+        barePeak.push_back(bare->peakMiB);
+    }
+    std::printf("peak memory (VmHWM), MiB, 3 runs each\n");
+    printRow("after start-up", realPeak, barePeak);
+    printRow("after a letter and a voice", realPeakAfterSound, barePeak);
     std::filesystem::remove_all(runtime);
     return 0;
 }
