@@ -24,3 +24,8 @@ FileOpenError::FileOpenError(const QString &path)
 }
 
 InvalidBitmapError::InvalidBitmapError() : VeliskError(QStringLiteral("Image bitmap incorrecte")) {}
+
+ProgressWriteError::ProgressWriteError(const QString &path)
+    : VeliskError(QStringLiteral("Impossible d'enregistrer la progression dans %1").arg(path))
+{
+}

@@ -44,3 +44,10 @@ class InvalidBitmapError : public VeliskError
 public:
     InvalidBitmapError();
 };
+
+// The learner's progress could not be written; the file is as it was.
+class ProgressWriteError : public VeliskError
+{
+public:
+    explicit ProgressWriteError(const QString &path);
+};
