@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stroke checker against the real isolated letters: the model's own
 // strokes, a learner's shaky hand, and the faults a learner makes.
+#include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/strokechecker.h"
@@ -28,12 +29,8 @@ quint8 code(const QString &letter)
 
 QList<quint8> allLetters()
 {
-    QList<quint8> codes{168};
-    for (int c = 192; c <= 223; ++c)
-        codes.append(quint8(c));
-    codes.append(184);
-    for (int c = 224; c <= 255; ++c)
-        codes.append(quint8(c));
+    QList<quint8> codes(alphabet::capitals.begin(), alphabet::capitals.end());
+    codes.append(QList<quint8>(alphabet::smallLetters.begin(), alphabet::smallLetters.end()));
     return codes;
 }
 
