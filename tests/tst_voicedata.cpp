@@ -63,6 +63,38 @@ std::optional<Wave> readWave(const QString &path)
     return wave;
 }
 
+// The line pitch of a note's body text, in pixels: the shift at which the
+// count of dark pixels per row best matches itself (the lines repeat at that
+// step). The text below the rule at y 42 is laid out at its pixel size plus
+// about 2: 11 for 9-pixel text, 12 for 10.
+int bodyLinePitch(const QImage &picture)
+{
+    QList<double> ink;
+    for (int y = 45; y < picture.height() - 3; ++y) {
+        int dark = 0;
+        for (int x = 6; x < picture.width() - 6; ++x)
+            dark += qGray(picture.pixel(x, y)) < 100;
+        ink << dark;
+    }
+    double mean = 0;
+    for (double v : ink)
+        mean += v;
+    mean /= double(ink.size());
+    int best = 0;
+    double bestScore = -1e300;
+    for (int lag = 9; lag <= 16; ++lag) {
+        double score = 0;
+        for (qsizetype i = 0; i + lag < ink.size(); ++i)
+            score += (ink[i] - mean) * (ink[i + lag] - mean);
+        score /= double(ink.size() - lag);
+        if (score > bestScore) {
+            bestScore = score;
+            best = lag;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 // The voices and notes that stand beside the program, as committed.
@@ -154,6 +186,13 @@ void TestVoiceData::notes()
         for (int x = 0; x < rgb.width(); ++x)
             differing += rgb.pixel(x, y) != rgb.pixel(0, 0);
     QVERIFY2(differing > 500, qPrintable(QStringLiteral("%1 is nearly blank").arg(path)));
+    // Legible at its real size: no body text under 10 pixels.
+    const int pitch = bodyLinePitch(rgb);
+    QVERIFY2(pitch >= 12,
+             qPrintable(QStringLiteral("%1: body lines %2 pixels apart, text of about %3")
+                            .arg(path)
+                            .arg(pitch)
+                            .arg(pitch - 2)));
 }
 
 QTEST_GUILESS_MAIN(TestVoiceData)

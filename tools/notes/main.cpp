@@ -64,7 +64,13 @@ int main(int argc, char **argv)
         const QDir out(parser.value(QStringLiteral("out")));
         for (const Note &note : notes) {
             const QString path = out.filePath(QStringLiteral("%1.bmp").arg(note.code));
-            const QImage picture = drawNote(note, cursive, textFamily, printFamily);
+            QImage picture;
+            try {
+                picture = drawNote(note, cursive, textFamily, printFamily);
+            } catch (const std::runtime_error &error) {
+                throw std::runtime_error(
+                    QStringLiteral("note %1: %2").arg(note.code).arg(error.what()).toStdString());
+            }
             if (!picture.convertToFormat(QImage::Format_RGB888).save(path, "BMP"))
                 throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
         }

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <stdexcept>
@@ -58,6 +59,11 @@ QString escaped(const QString &plain)
     html.replace(QStringLiteral(" :"), QStringLiteral("\u00A0:"));
     html.replace(QStringLiteral(" ;"), QStringLiteral("\u00A0;"));
     html.replace(QStringLiteral(" !"), QStringLiteral("\u00A0!"));
+    // The table marks a Russian stress with a combining acute, which the text
+    // layout draws a line too high over Cyrillic: the stressed vowel is
+    // underlined instead, as French textbooks of Russian do.
+    static const QRegularExpression stress(QStringLiteral("(.)\u0301"));
+    html.replace(stress, QStringLiteral("<u>\\1</u>"));
     return html;
 }
 
@@ -78,24 +84,31 @@ QString body(const Note &note)
     return html;
 }
 
-// The largest text size, down to 8 pixels, at which the text fits the box.
+// The largest text size, down to 10 pixels, at which the text fits the box:
+// smaller is not legible at the picture's real size, so a text that does not
+// fit at 10 is to be shortened.
 void drawText(QPainter &painter, const QString &html, const QString &family, const QRect &box)
 {
     QTextDocument document;
     document.setDocumentMargin(0);
     document.setDefaultStyleSheet(QStringLiteral("p { margin: 0; color: %1; }").arg(text.name()));
-    for (int size = 11; size >= 8; --size) {
+    constexpr int smallest = 10;
+    for (int size = 11; size >= smallest; --size) {
         QFont font(family);
         font.setPixelSize(size);
         font.setHintingPreference(QFont::PreferFullHinting);
         document.setDefaultFont(font);
         document.setHtml(html);
         document.setTextWidth(box.width());
-        if (document.size().height() <= box.height() || size == 8)
+        if (document.size().height() <= box.height() || size == smallest)
             break;
     }
     if (document.size().height() > box.height())
-        throw std::runtime_error("a note's text does not fit its picture");
+        throw std::runtime_error(
+            QStringLiteral("a text of %1 pixels does not fit the %2 of its box")
+                .arg(document.size().height())
+                .arg(box.height())
+                .toStdString());
     painter.save();
     painter.translate(box.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
