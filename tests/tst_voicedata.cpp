@@ -106,6 +106,7 @@ private slots:
     void voices_data();
     void voices();
     void chime();
+    void stretch();
     void notes_data();
     void notes();
 
@@ -158,6 +159,36 @@ void TestVoiceData::voices()
 void TestVoiceData::chime()
 {
     checkWave(soundDir + QStringLiteral("carillon.wav"), 0.3, 2.5);
+}
+
+void TestVoiceData::stretch()
+{
+    // The generator lists each take's length as spoken and SoX's tempo; the
+    // file is that take slowed by it, with its padding of 0.13 s.
+    QFile list(soundDir + QStringLiteral("takes.tsv"));
+    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    int takes = 0;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.startsWith('#') || line.isEmpty())
+            continue;
+        const QStringList fields = line.split('\t');
+        QCOMPARE(fields.size(), 3);
+        const double spoken = fields[1].toDouble(), tempo = fields[2].toDouble();
+        QVERIFY2(tempo >= 1 / 1.3 - 1e-3 && tempo <= 1,
+                 qPrintable(QStringLiteral("%1 slowed %2 times").arg(fields[0]).arg(1 / tempo)));
+        const auto wave = readWave(soundDir + fields[0]);
+        QVERIFY2(wave, qPrintable(fields[0]));
+        const double seconds = double(wave->samples.size()) / wave->rate;
+        QVERIFY2(std::abs(seconds - (spoken / tempo + 0.13)) < 0.02,
+                 qPrintable(QStringLiteral("%1 lasts %2 s, not %3 s slowed to %4")
+                                .arg(fields[0])
+                                .arg(seconds)
+                                .arg(spoken)
+                                .arg(tempo)));
+        ++takes;
+    }
+    QCOMPARE(takes, 2 * int(letterCodes().size()));
 }
 
 void TestVoiceData::notes_data()

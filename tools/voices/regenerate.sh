@@ -7,9 +7,12 @@
 # man; man: festival with the Russian voice msu_ru_nsh_clunits (festvox-ru),
 # made from recordings of a real speaker. The same sources give the same
 # files, byte for byte (sox -R fixes the dither's seed).
-# Every file is trimmed of silence, slowed when very short, peak-normalised
-# to -1 dBFS, brought down to a mean level of -16 dBFS where it is louder,
-# and stored as mono 16-bit 22050 Hz.
+# Every file is trimmed of silence, peak-normalised to -1 dBFS, brought down
+# to a mean level of -16 dBFS where it is louder, and stored as mono 16-bit
+# 22050 Hz. A take too short to be heard clearly is said again more slowly by
+# the synthesizer; SoX slows what is left by at most 1.3 times, since a
+# stretched take loses its voice's pitch. Each take's length as spoken and
+# the slowing applied are listed in data/sounds/takes.tsv.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,30 +26,51 @@ mkdir -p "$out"
 
 # Leading and trailing silence goes (below 0.5 % for 20 ms); a few
 # milliseconds of fade keep the cut edges from clicking.
+trim() {
+    sox -R "$1" -r 22050 -c 1 "$2" silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse
+}
+
+# A letter said alone, as a teacher says it, lasts a good third of a second:
+# shorter takes are slowed (pitch kept), never more than 1.3 times.
 finish() {
-    sox -R "$1" -r 22050 -c 1 "$work/trimmed.wav" \
-        silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse
-    # A letter said alone, as a teacher says it, lasts a good third of a
-    # second: shorter takes are slowed down (pitch kept) to that length.
-    tempo=$(soxi -D "$work/trimmed.wav" | awk '{ f = $1 / 0.35; if (f > 1) f = 1; if (f < 0.5) f = 0.5; print f }')
-    sox -R "$work/trimmed.wav" "$work/loud.wav" tempo -s "$tempo" \
-        fade t 0.005 -0 0.01 pad 0.03 0.07 norm -1
+    tempo=$(soxi -D "$1" | awk '{ f = $1 / 0.35; if (f > 1) f = 1; if (f < 1 / 1.3) f = 1 / 1.3; printf "%.4f", f }')
+    sox -R "$1" "$work/loud.wav" tempo -s "$tempo" \
+        fade t 0.005 -0 0.01 pad 0.03 0.1 norm -1
     # Peaks alone leave some letters much louder than others: the loudest are
     # brought down to the same mean level.
     rms=$(sox "$work/loud.wav" -n stats 2>&1 | awk '/RMS lev dB/ { print $4 }')
     gain=$(echo "$rms" | awk '{ g = -16 - $1; if (g > 0) g = 0; print g }')
     sox -R "$work/loud.wav" -b 16 -e signed-integer "$2" gain "$gain"
+    printf '%s\t%s\t%s\n' "$(basename "$2")" "$(soxi -D "$1")" "$tempo" >> "$work/takes.tsv"
 }
 
+# Short enough that even 1.3 times slower it would be under 0.35 s.
+too_short() {
+    soxi -D "$1" | awk '{ exit !($1 < 0.35 / 1.3) }'
+}
+
+printf '# file\tseconds as spoken\ttempo applied by SoX (1 = none)\n' > "$work/takes.tsv"
 tab=$(printf '\t')
 grep -v '^#' "$here/names.tsv" | while IFS="$tab" read -r code letter female male; do
-    espeak-ng -v ru+f3 -s 95 -p 65 -w "$work/f.wav" "$female"
-    finish "$work/f.wav" "$out/$code.wav"
+    # Woman: 95 words a minute, slower for a short take.
+    for rate in 95 75 60 50; do
+        espeak-ng -v ru+f3 -s "$rate" -p 65 -w "$work/f.wav" "$female"
+        trim "$work/f.wav" "$work/f-trimmed.wav"
+        too_short "$work/f-trimmed.wav" || break
+    done
+    finish "$work/f-trimmed.wav" "$out/$code.wav"
+    # Man: festival's own pace, its durations stretched for a short take.
     printf '%s\n' "$male" > "$work/m.txt"
-    text2wave -eval '(voice_msu_ru_nsh_clunits)' "$work/m.txt" -o "$work/m.wav"
-    finish "$work/m.wav" "$out/${code}_.wav"
+    for stretch in 1 1.4 1.8 2.2; do
+        text2wave -eval '(voice_msu_ru_nsh_clunits)' -eval "(Parameter.set 'Duration_Stretch $stretch)" \
+            "$work/m.txt" -o "$work/m.wav"
+        trim "$work/m.wav" "$work/m-trimmed.wav"
+        too_short "$work/m-trimmed.wav" || break
+    done
+    finish "$work/m-trimmed.wav" "$out/${code}_.wav"
     echo "$code $letter: $(soxi -D "$out/$code.wav") s, $(soxi -D "$out/${code}_.wav") s"
 done
+cp "$work/takes.tsv" "$out/takes.tsv"
 
 # The chime: two bell-like notes, a falling major third (E6 then C6).
 sox -R -n -r 22050 -c 1 -b 16 "$work/e.wav" synth 0.45 sine 1318.5 sine 2637 remix 1,2v0.3 fade l 0.004 0.45 0.43
