@@ -28,7 +28,7 @@ TImage *TForm1::addImage(QWidget *parent, const QString &name, const QString &pi
     // where a picture could not be read, so the layout never shifts.
     image->setGeometry(area);
     if (!picture.isEmpty())
-        image->setPicture(QImage(picture));
+        image->setPicture(layoutPicture(picture, image->devicePixelRatioF()));
     return image;
 }
 

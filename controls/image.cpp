@@ -20,6 +20,20 @@ QImage withBottomLeftTransparent(const QImage &picture)
     return masked;
 }
 
+QImage layoutPicture(const QString &path, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1) {
+        QString twin = path;
+        twin.insert(twin.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
+        QImage picture(twin);
+        if (!picture.isNull()) {
+            picture.setDevicePixelRatio(2);
+            return picture;
+        }
+    }
+    return QImage(path);
+}
+
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QImage &picture)
@@ -29,7 +43,7 @@ void TImage::setPicture(const QImage &picture)
         shown_ = QPixmap::fromImage(picture);
     } else {
         shown_ = QPixmap::fromImage(withBottomLeftTransparent(picture));
-        resize(picture.size());
+        resize(picture.deviceIndependentSize().toSize());
     }
     update();
 }
@@ -52,10 +66,13 @@ void TImage::paintEvent(QPaintEvent *)
     if (shown_.isNull())
         return;
     QPainter painter(this);
+    // A twin drawn at 2x shown on a screen at 1.5x is scaled down, smoothly.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (opaque_) {
+        const QSize size = shown_.deviceIndependentSize().toSize();
         // Halved differences truncate toward zero, as integer division does.
-        const int left = (width() - shown_.width()) / 2;
-        const int top = (height() - shown_.height()) / 2;
+        const int left = (width() - size.width()) / 2;
+        const int top = (height() - size.height()) / 2;
         painter.drawPixmap(left, top, shown_);
     } else {
         painter.drawPixmap(0, 0, shown_);

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
+#include <QtMath>
 
 #include <cstdlib>
 
@@ -34,7 +35,12 @@ TPaintBox::TPaintBox(quint32 color, QWidget *parent) : QWidget(parent), Color(co
 
 void TPaintBox::reset()
 {
-    image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    surface_ = size().expandedTo(QSize(1, 1));
+    ratio_ = devicePixelRatioF();
+    dotSide_ = std::max(1, qRound(ratio_));
+    image_ = QImage(qCeil(surface_.width() * ratio_), qCeil(surface_.height() * ratio_),
+                    QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio_);
     image_.fill(rgbOf(Color));
     brush_ = Color;
     if (OnPaint)
@@ -57,6 +63,38 @@ void TPaintBox::drawBaseline()
     lineTo(right, baseline_->y1());
 }
 
+QRect TPaintBox::devicePixels(QPoint topLeft, QPoint bottomRight) const
+{
+    if (ratio_ == 1)
+        return QRect(topLeft, bottomRight);
+    return QRect(QPoint(qRound(topLeft.x() * ratio_), qRound(topLeft.y() * ratio_)),
+                 QPoint(qRound(bottomRight.x() * ratio_) + dotSide_ - 1,
+                        qRound(bottomRight.y() * ratio_) + dotSide_ - 1));
+}
+
+void TPaintBox::setDot(QPoint at, QRgb rgb)
+{
+    if (ratio_ == 1) {
+        image_.setPixel(at, rgb);
+        return;
+    }
+    const QRect square = devicePixels(at, at) & image_.rect();
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image_.scanLine(y));
+        for (int x = square.left(); x <= square.right(); ++x)
+            line[x] = rgb;
+    }
+}
+
+void TPaintBox::fillSurface(const QRect &area, const QColor &color)
+{
+    // Painted in device pixels, so an edge of the surface is as wide as a dot.
+    QImage device(image_.bits(), image_.width(), image_.height(), image_.bytesPerLine(),
+                  image_.format());
+    QPainter painter(&device);
+    painter.fillRect(devicePixels(area.topLeft(), area.bottomRight()), color);
+}
+
 void TPaintBox::moveTo(int x, int y)
 {
     penPosition_ = QPoint(x, y);
@@ -72,9 +110,10 @@ void TPaintBox::lineTo(int x, int y)
     int error = dx + dy;
     QPoint p = from;
     const QRgb rgb = rgbOf(pen_);
+    const QRect surface(QPoint(), surface_);
     while (p != to) {
-        if (image_.rect().contains(p))
-            image_.setPixel(p, rgb);
+        if (surface.contains(p))
+            setDot(p, rgb);
         const int e2 = 2 * error;
         if (e2 >= dy) {
             error += dy;
@@ -93,21 +132,20 @@ void TPaintBox::rectangle(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    QPainter painter(&image_);
-    painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), fromBgr(brush_));
+    fillSurface(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), fromBgr(brush_));
     const QColor pen = fromBgr(pen_);
-    painter.fillRect(QRect(left, top, right - left, 1), pen);
-    painter.fillRect(QRect(left, bottom - 1, right - left, 1), pen);
-    painter.fillRect(QRect(left, top, 1, bottom - top), pen);
-    painter.fillRect(QRect(right - 1, top, 1, bottom - top), pen);
+    fillSurface(QRect(left, top, right - left, 1), pen);
+    fillSurface(QRect(left, bottom - 1, right - left, 1), pen);
+    fillSurface(QRect(left, top, 1, bottom - top), pen);
+    fillSurface(QRect(right - 1, top, 1, bottom - top), pen);
     update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
 }
 
 void TPaintBox::plot(int x, int y, quint32 color)
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+    if (x < 0 || y < 0 || x >= surface_.width() || y >= surface_.height())
         return;
-    image_.setPixel(x, y, rgbOf(color));
+    setDot(QPoint(x, y), rgbOf(color));
     if (dirty_.isEmpty()) {
         dirtySinceNs_ = clock_.nsecsElapsed();
         dotsSinceClockRead_ = 0;
@@ -145,17 +183,28 @@ void TPaintBox::showDotsBeforePause(qint64 pauseMs)
 
 quint32 TPaintBox::pixel(int x, int y) const
 {
-    const QRgb rgb = image_.pixel(x, y);
+    const QRgb rgb = image_.pixel(devicePixels(QPoint(x, y), QPoint(x, y)).topLeft());
     return quint32(qRed(rgb)) | (quint32(qGreen(rgb)) << 8) | (quint32(qBlue(rgb)) << 16);
 }
 
 void TPaintBox::paintEvent(QPaintEvent *event)
 {
+    // Moved to a screen of another density: the drawing is kept, in pixels
+    // of the new screen.
+    if (devicePixelRatioF() != ratio_ && !image_.isNull()) {
+        ratio_ = devicePixelRatioF();
+        dotSide_ = std::max(1, qRound(ratio_));
+        image_ = image_.scaled(qCeil(surface_.width() * ratio_), qCeil(surface_.height() * ratio_),
+                               Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image_.setDevicePixelRatio(ratio_);
+    }
     QPainter painter(this);
     const QRect area = event->rect();
-    if (!image_.rect().contains(area))
+    if (!QRect(QPoint(), surface_).contains(area))
         painter.fillRect(area, fromBgr(Color));
-    painter.drawImage(area, image_, area);
+    painter.drawImage(QRectF(area), image_,
+                      QRectF(area.x() * ratio_, area.y() * ratio_, area.width() * ratio_,
+                             area.height() * ratio_));
 }
 
 void TPaintBox::resizeEvent(QResizeEvent *)
@@ -163,7 +212,7 @@ void TPaintBox::resizeEvent(QResizeEvent *)
     // A new size starts a new drawing: what was drawn belongs to the old size.
     // The resize Qt delivers at the first showing changes nothing and must
     // not wipe what was drawn before it.
-    if (image_.size() != size())
+    if (surface_ != size())
         reset();
 }
 

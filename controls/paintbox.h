@@ -46,7 +46,10 @@ public:
     // Filled with the brush, outlined with the pen; right and bottom exclusive.
     void rectangle(int left, int top, int right, int bottom);
 
-    // A dot: one pixel in the backing image, shown with the next screen update.
+    // A dot: one pixel of the surface, shown with the next screen update. On
+    // a high-density screen the backing image has the screen's device pixels
+    // and a pixel of the surface is an even square of them, side the ratio
+    // rounded (2 x 2 at 200 %, and at 150 % too).
     void plot(int x, int y, quint32 color);
     // Asks for a repaint of what changed once the oldest dot not yet shown
     // would otherwise wait past the deadline, well inside a frame;
@@ -57,7 +60,9 @@ public:
     // would otherwise wait past the deadline.
     void showDotsBeforePause(qint64 pauseMs);
 
+    // The backing image, in device pixels (the surface's own at ratio 1).
     const QImage &image() const { return image_; }
+    // The colour of one pixel of the surface.
     quint32 pixel(int x, int y) const;
 
 protected:
@@ -66,8 +71,16 @@ protected:
 
 private:
     bool dotsDue(qint64 nextChanceMs);
+    // The device pixels of the surface's pixels from top-left to
+    // bottom-right, both included.
+    QRect devicePixels(QPoint topLeft, QPoint bottomRight) const;
+    void setDot(QPoint at, QRgb rgb);
+    void fillSurface(const QRect &area, const QColor &color);
 
     QImage image_;
+    QSize surface_;   // the size the backing image was made for
+    qreal ratio_ = 1; // device pixels to a pixel of the surface
+    int dotSide_ = 1; // the side of a dot, in device pixels
     quint32 pen_ = bgr::white;
     quint32 brush_;
     QPoint penPosition_;

@@ -15,6 +15,8 @@ private slots:
     void pictureFitsItsControl_data();
     void pictureFitsItsControl();
     void noOtherPictures();
+    void twinForHighDensityShowsTheSamePicture_data();
+    void twinForHighDensityShowsTheSamePicture();
     void noTwoPicturesAlike();
     void accentedCapitalsAddOnlyTheirMark_data();
     void accentedCapitalsAddOnlyTheirMark();
@@ -30,6 +32,12 @@ QList<int> capitalCodes()
 QString discName(int code)
 {
     return QString("disc_%1.png").arg(code);
+}
+
+// The version drawn for screens with two device pixels to a pixel.
+QString twinName(QString name)
+{
+    return name.insert(name.lastIndexOf('.'), "@2x");
 }
 
 QImage picture(const QString &name)
@@ -78,11 +86,17 @@ void TestArt::pictureFitsItsControl_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<double>("opaqueShare");
-    for (int code : capitalCodes())
+    for (int code : capitalCodes()) {
         QTest::newRow(qPrintable(discName(code))) << discName(code) << QSize(36, 31) << 0.5;
-    for (const Expected &expected : otherPictures())
+        QTest::newRow(qPrintable(twinName(discName(code))))
+            << twinName(discName(code)) << QSize(72, 62) << 0.5;
+    }
+    for (const Expected &expected : otherPictures()) {
         QTest::newRow(expected.name)
             << QString(expected.name) << expected.size << expected.opaqueShare;
+        QTest::newRow(qPrintable(twinName(expected.name)))
+            << twinName(expected.name) << expected.size * 2 << expected.opaqueShare;
+    }
 }
 
 // The window draws a picture at its own size and leaves out every pixel that
@@ -119,12 +133,58 @@ void TestArt::noOtherPictures()
         expected.insert(discName(code));
     for (const Expected &other : otherPictures())
         expected.insert(other.name);
+    for (const QString &name : QSet<QString>(expected))
+        expected.insert(twinName(name));
 
     QSet<QString> found;
     QDirIterator it(":/art", QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         found.insert(it.next().mid(QString(":/art/").size()));
     QCOMPARE(found, expected);
+}
+
+void TestArt::twinForHighDensityShowsTheSamePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    for (int code : capitalCodes())
+        QTest::newRow(qPrintable(discName(code))) << discName(code);
+    for (const Expected &other : otherPictures())
+        QTest::newRow(other.name) << QString(other.name);
+}
+
+// Each block of 2 x 2 pixels of the twin, averaged, is near the pixel of the
+// 1x picture it stands for: the same drawing, only finer. A twin of another
+// picture, or one shifted by a pixel, is far from it.
+void TestArt::twinForHighDensityShowsTheSamePicture()
+{
+    QFETCH(QString, name);
+    const QImage single = picture(name);
+    const QImage twin = picture(twinName(name));
+    QCOMPARE(twin.size(), single.size() * 2);
+    double difference = 0;
+    for (int y = 0; y < single.height(); ++y) {
+        for (int x = 0; x < single.width(); ++x) {
+            const QRgb one = single.pixel(x, y);
+            const QRgb block[] = {twin.pixel(2 * x, 2 * y), twin.pixel(2 * x + 1, 2 * y),
+                                  twin.pixel(2 * x, 2 * y + 1), twin.pixel(2 * x + 1, 2 * y + 1)};
+            // Compared premultiplied, so a clear pixel's colour does not count.
+            const auto channel = [](QRgb p, int shift) {
+                return ((p >> shift) & 0xFF) * qAlpha(p) / 255.0;
+            };
+            for (int shift : {0, 8, 16}) {
+                double mean = 0;
+                for (QRgb p : block)
+                    mean += channel(p, shift) / 4;
+                difference += std::abs(mean - channel(one, shift));
+            }
+            double alpha = 0;
+            for (QRgb p : block)
+                alpha += qAlpha(p) / 4.0;
+            difference += std::abs(alpha - qAlpha(one));
+        }
+    }
+    const double perChannel = difference / (single.width() * single.height() * 4);
+    QVERIFY2(perChannel < 12, qPrintable(QString("mean difference %1 of 255").arg(perChannel)));
 }
 
 // A disc that lost its letter, a letter missing from the font drawn as the

@@ -9,11 +9,35 @@
 #include <QVector>
 #include <cmath>
 
+namespace {
+
+int drawingScale = 1;
+
+} // namespace
+
+DrawingScale::DrawingScale(int scale) : previous_(drawingScale)
+{
+    drawingScale = scale;
+}
+
+DrawingScale::~DrawingScale()
+{
+    drawingScale = previous_;
+}
+
 QImage blankPicture(int width, int height)
 {
-    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(width * drawingScale, height * drawingScale,
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(drawingScale);
     picture.fill(Qt::transparent);
     return picture;
+}
+
+QImage blankLike(const QImage &picture)
+{
+    const QSize size = picture.deviceIndependentSize().toSize();
+    return blankPicture(size.width(), size.height());
 }
 
 void prepare(QPainter &painter)
@@ -170,7 +194,9 @@ QRectF contentBox(QSvgRenderer &renderer, qreal angle)
     const QRectF box = renderer.viewBoxF();
     const qreal diagonal = std::hypot(box.width(), box.height());
     const qreal scale = (scratchSize - 8) / diagonal;
-    QImage scratch = blankPicture(scratchSize, scratchSize);
+    // Measured in its own pixels, whatever the drawing scale.
+    QImage scratch(scratchSize, scratchSize, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
     {
         QPainter painter(&scratch);
         prepare(painter);

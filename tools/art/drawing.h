@@ -19,8 +19,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A transparent picture of the given size, ready to be painted on.
+// A transparent picture of the given size, ready to be painted on. Its
+// pixels are the drawing scale's (see DrawingScale); it is painted in the
+// picture's own units at any scale.
 QImage blankPicture(int width, int height);
+
+// A blank picture of the same size as picture, in its units.
+QImage blankLike(const QImage &picture);
+
+// While one lives, pictures are drawn with scale × scale pixels to each of
+// their units: the versions for high-density screens (2 for "@2x").
+class DrawingScale
+{
+public:
+    explicit DrawingScale(int scale);
+    ~DrawingScale();
+    DrawingScale(const DrawingScale &) = delete;
+    DrawingScale &operator=(const DrawingScale &) = delete;
+
+private:
+    int previous_;
+};
 
 // Painter with antialiasing and smooth transforms on.
 void prepare(QPainter &painter);

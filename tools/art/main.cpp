@@ -76,6 +76,15 @@ int main(int argc, char *argv[])
         const QDir out(parser.value("out"));
         for (const Picture &picture : pictures)
             save(picture.image, out.filePath(picture.name));
+        // The same drawings with four pixels to each of the 1x ones, named as
+        // Qt's high-density pictures are: "disc_192@2x.png".
+        {
+            const DrawingScale twice(2);
+            for (const Picture &picture : makeAllPictures(sources)) {
+                QString name = picture.name;
+                save(picture.image, out.filePath(name.insert(name.lastIndexOf('.'), "@2x")));
+            }
+        }
         if (parser.isSet("sheet"))
             save(contactSheet(pictures, sources), parser.value("sheet"));
     } catch (const ArtError &error) {

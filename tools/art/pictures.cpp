@@ -52,7 +52,7 @@ QPainterPath roundedBox(const QRectF &box, qreal radius)
 // would cut it pixel by pixel).
 void maskTo(QImage &layer, const QPainterPath &shape)
 {
-    QImage mask = blankPicture(layer.width(), layer.height());
+    QImage mask = blankLike(layer);
     {
         QPainter painter(&mask);
         prepare(painter);
@@ -208,7 +208,7 @@ QImage goldenOval(const Sources &sources, const QString &codepoints, const QRect
     deep.setColorAt(0, QColor(0xF6, 0xD3, 0x6A));
     deep.setColorAt(1, QColor(0xC4, 0x8A, 0x22));
     painter.fillPath(ellipse(field), deep);
-    QImage inside = blankPicture(picture.width(), picture.height());
+    QImage inside = blankLike(picture);
     {
         QPainter layer(&inside);
         prepare(layer);
@@ -252,7 +252,7 @@ QImage credits(const Sources &sources)
     fillGold(painter, ellipse(frame));
     strokeRim(painter, ellipse(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
     const QRectF window = frame.adjusted(3.5, 3.5, -3.5, -3.5);
-    QImage portrait = blankPicture(picture.width(), picture.height());
+    QImage portrait = blankLike(picture);
     {
         QPainter layer(&portrait);
         prepare(layer);
