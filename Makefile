@@ -41,6 +41,7 @@ bench: setup-test build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_velisk
 	QT_QPA_PLATFORM=xcb tests/run-xvfb.sh $(BUILD)/bench/bench_velisk
 	$(BUILD)/bench/bench_checker
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_copybook
 	tests/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.

@@ -91,18 +91,23 @@ CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animati
 void CopybookPage::modelChanged()
 {
     relayout();
-    update();
 }
 
 void CopybookPage::setModelShown(Model shown)
 {
     shown_ = shown;
-    update();
+    redrawLayer();
 }
 
 void CopybookPage::setGuideInLearnerCell(bool guide)
 {
     guide_ = guide;
+    redrawLayer();
+}
+
+void CopybookPage::redrawLayer()
+{
+    layerStale_ = true;
     update();
 }
 
@@ -111,7 +116,7 @@ void CopybookPage::setStrokeState(qsizetype index, StrokeState state)
     if (index < 0 || index >= states_.size())
         return;
     states_[index] = state;
-    update(geometry_.learnerCell.toAlignedRect().adjusted(-4, -4, 4, 4));
+    redrawLayer();
 }
 
 void CopybookPage::takeBackStroke()
@@ -121,7 +126,7 @@ void CopybookPage::takeBackStroke()
     writing_ = false;
     learner_.removeLast();
     states_.removeLast();
-    update();
+    redrawLayer();
     emit strokeTakenBack(int(learner_.size()));
 }
 
@@ -131,7 +136,7 @@ void CopybookPage::clearStrokes()
     const bool any = !learner_.isEmpty();
     learner_.clear();
     states_.clear();
-    update();
+    redrawLayer();
     if (any)
         emit strokesCleared();
 }
@@ -153,12 +158,25 @@ std::optional<std::pair<QPointF, QPointF>> CopybookPage::arrowOn(const Stroke &s
 void CopybookPage::relayout()
 {
     geometry_ = PageGeometry::lay(size(), ruling_, boundsOf(animation_.strokes()));
+    redrawLayer();
+}
+
+void CopybookPage::paintLayer()
+{
     const double ratio = devicePixelRatioF();
-    background_ = QPixmap((QSizeF(size()) * ratio).toSize());
-    background_.setDevicePixelRatio(ratio);
-    background_.fill(paper);
-    QPainter painter(&background_);
+    layer_ = QPixmap((QSizeF(size()) * ratio).toSize());
+    layer_.setDevicePixelRatio(ratio);
+    layer_.fill(paper);
+    QPainter painter(&layer_);
     paintRuling(painter);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (guide_)
+        paintModel(painter, geometry_.learnerOrigin, faint, false);
+    if (shown_ == Model::Whole)
+        paintModel(painter, geometry_.modelOrigin, ink, false);
+    // The stroke being written is drawn over the layer as it grows.
+    paintLearner(painter, writing_ ? learner_.size() - 1 : learner_.size());
+    layerStale_ = false;
 }
 
 void CopybookPage::resizeEvent(QResizeEvent *)
@@ -245,47 +263,83 @@ void CopybookPage::paintMarker(QPainter &painter, QPointF origin, qsizetype stro
                      Qt::AlignCenter, QString::number(stroke + 1));
 }
 
-void CopybookPage::paintLearner(QPainter &painter) const
+QColor CopybookPage::colourOf(qsizetype stroke) const
+{
+    switch (states_.value(stroke)) {
+    case StrokeState::Accepted:
+        return accepted;
+    case StrokeState::Rejected:
+        return rejected;
+    case StrokeState::Written:
+        break;
+    }
+    return ink;
+}
+
+void CopybookPage::paintLearner(QPainter &painter, qsizetype count) const
 {
     const double scale = geometry_.scale;
-    for (qsizetype s = 0; s < learner_.size(); ++s) {
-        const StrokeState state = states_.value(s);
-        const QColor colour = state == StrokeState::Accepted   ? accepted
-                              : state == StrokeState::Rejected ? rejected
-                                                               : ink;
-        painter.setPen(roundPen(colour, penWidth));
+    for (qsizetype s = 0; s < count; ++s) {
+        painter.setPen(roundPen(colourOf(s), penWidth));
         drawPolyline(painter, learner_[s], learner_[s].size(),
                      [&](QPointF p) { return geometry_.learnerOrigin + p * scale; });
     }
 }
 
+void CopybookPage::paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const
+{
+    if (!writing_ || learner_.isEmpty())
+        return;
+    // Only the pieces that cross the box being painted: a long stroke costs
+    // no more a move than a short one.
+    const Stroke &stroke = learner_.last();
+    const QRectF box = dirty.adjusted(-penWidth, -penWidth, penWidth, penWidth);
+    painter.setPen(roundPen(colourOf(learner_.size() - 1), penWidth));
+    QPolygonF piece;
+    QPointF previous;
+    for (qsizetype i = 0; i < stroke.size(); ++i) {
+        const QPointF at = geometry_.inLearner(stroke[i]);
+        const bool crosses = i > 0 && QRectF(previous, at).normalized().intersects(box);
+        if (crosses) {
+            if (piece.isEmpty())
+                piece << previous;
+            piece << at;
+        } else if (!piece.isEmpty()) {
+            painter.drawPolyline(piece);
+            piece.clear();
+        }
+        previous = at;
+    }
+    if (piece.size() > 1)
+        painter.drawPolyline(piece);
+    else if (stroke.size() == 1 && box.contains(geometry_.inLearner(stroke.first())))
+        painter.drawPoint(geometry_.inLearner(stroke.first()));
+}
+
 void CopybookPage::paintEvent(QPaintEvent *event)
 {
     guarded([&] {
-        if (!qFuzzyCompare(background_.devicePixelRatio(), devicePixelRatioF()))
-            relayout(); // moved to a screen of another pixel ratio
+        if (layerStale_ || !qFuzzyCompare(layer_.devicePixelRatio(), devicePixelRatioF()))
+            paintLayer(); // also when moved to a screen of another pixel ratio
         QPainter painter(this);
         const QRect dirty = event->rect();
-        painter.drawPixmap(dirty, background_,
-                           QRectF(QPointF(dirty.topLeft()) * background_.devicePixelRatio(),
-                                  QSizeF(dirty.size()) * background_.devicePixelRatio()));
+        const double ratio = layer_.devicePixelRatio();
+        painter.drawPixmap(dirty, layer_,
+                           QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setClipRect(dirty);
-
-        if (guide_) {
-            paintModel(painter, geometry_.learnerOrigin, faint, false);
-            if (learner_.size() < animation_.strokes().size() && !writing_)
-                paintMarker(painter, geometry_.learnerOrigin, learner_.size());
+        if (shown_ == Model::Animated && dirty.intersects(geometry_.modelCell.toAlignedRect())) {
+            paintModel(painter, geometry_.modelOrigin, ink, true);
+            for (qsizetype s = 0; s < animation_.strokes().size(); ++s)
+                if (animation_.dotsShownOf(s) > 0)
+                    paintMarker(painter, geometry_.modelOrigin, s);
         }
-        if (shown_ != Model::Hidden) {
-            const bool animated = shown_ == Model::Animated;
-            paintModel(painter, geometry_.modelOrigin, ink, animated);
-            if (animated)
-                for (qsizetype s = 0; s < animation_.strokes().size(); ++s)
-                    if (animation_.dotsShownOf(s) > 0)
-                        paintMarker(painter, geometry_.modelOrigin, s);
-        }
-        paintLearner(painter);
+        // The start of the stroke to write next, over the faint model; it
+        // goes while a stroke is being written.
+        if (guide_ && !writing_ && learner_.size() < animation_.strokes().size() &&
+            dirty.intersects(geometry_.learnerCell.toAlignedRect()))
+            paintMarker(painter, geometry_.learnerOrigin, learner_.size());
+        paintStrokeInProgress(painter, dirty);
     });
 }
 
@@ -296,9 +350,10 @@ void CopybookPage::penDown(QPointF at)
     writing_ = true;
     learner_.append(Stroke{geometry_.learnerUnits(at)});
     states_.append(StrokeState::Written);
-    // The guide's marker goes as the stroke it marks begins.
-    update(guide_ ? geometry_.learnerCell.toAlignedRect().adjusted(-4, -4, 4, 4)
-                  : QRectF(at, at).toAlignedRect().adjusted(-4, -4, 4, 4));
+    if (guide_)
+        update(geometry_.learnerCell.toAlignedRect()); // the guide's marker goes
+    else
+        update(QRectF(at, at).toAlignedRect().adjusted(-4, -4, 4, 4));
     emit strokeStarted(int(learner_.size() - 1));
 }
 
@@ -325,8 +380,19 @@ void CopybookPage::penUp(QPointF at)
         return;
     penMove(at);
     writing_ = false;
+    // The finished stroke joins the layer under the next one, drawn onto it
+    // alone: the layer is not painted again for every stroke.
+    if (!layerStale_) {
+        QPainter painter(&layer_);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const qsizetype last = learner_.size() - 1;
+        painter.setPen(roundPen(colourOf(last), penWidth));
+        drawPolyline(painter, learner_[last], learner_[last].size(),
+                     [this](QPointF p) { return geometry_.inLearner(p); });
+    }
+    // The ink already shows as it was written; only the next start mark is new.
     if (guide_)
-        update(geometry_.learnerCell.toAlignedRect().adjusted(-4, -4, 4, 4));
+        update(geometry_.learnerCell.toAlignedRect());
     emit strokeFinished(int(learner_.size() - 1));
 }
 

@@ -88,7 +88,11 @@ private:
     void paintRuling(QPainter &painter) const;
     void paintModel(QPainter &painter, QPointF origin, const QColor &colour, bool animated) const;
     void paintMarker(QPainter &painter, QPointF origin, qsizetype stroke) const;
-    void paintLearner(QPainter &painter) const;
+    void paintLearner(QPainter &painter, qsizetype count) const;
+    void paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const;
+    QColor colourOf(qsizetype stroke) const;
+    void paintLayer();
+    void redrawLayer();
     void penDown(QPointF at);
     void penMove(QPointF at);
     void penUp(QPointF at);
@@ -96,7 +100,10 @@ private:
     CopybookRuling ruling_;
     ModelAnimation &animation_;
     PageGeometry geometry_;
-    QPixmap background_; // paper and ruling, at the screen's pixel ratio
+    // Paper, ruling, the model when it stands still and the finished strokes,
+    // at the screen's pixel ratio: a move repaints its own small box from it.
+    QPixmap layer_;
+    bool layerStale_ = true;
     Model shown_ = Model::Animated;
     bool guide_ = false;
     StrokeList learner_;
