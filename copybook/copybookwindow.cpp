@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "copybook/copybookwindow.h"
 
+#include "copybook/copybookprinting.h"
+
 #include "controls/errorguard.h"
 #include "controls/sound.h"
 #include "core/alphabet.h"
@@ -127,6 +129,24 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
         connect(button, &QToolButton::clicked, this,
                 [this, level = b.level] { guarded([&] { chooseLevel(level); }); });
     }
+    QToolButton *printButton = addButton(
+        this, QStringLiteral("Imprimer"), QStringLiteral("Imprimer…"),
+        QStringLiteral("Imprimer des pages de cahier"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QToolButton *saveButton =
+        addButton(this, QStringLiteral("EnregistrerPdf"), QStringLiteral("Enregistrer en PDF…"),
+                  QStringLiteral("Enregistrer des pages de cahier en PDF"),
+                  QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(printButton, &QToolButton::clicked, this, [this] {
+        guarded(
+            [this] { printCopybook(this, fonts_, copybookPageModels(fonts_, letter_, word_)); });
+    });
+    connect(saveButton, &QToolButton::clicked, this, [this] {
+        guarded(
+            [this] { saveCopybookPdf(this, fonts_, copybookPageModels(fonts_, letter_, word_)); });
+    });
+    choices->addSpacing(12);
+    choices->addWidget(printButton);
+    choices->addWidget(saveButton);
     layout->addLayout(choices);
 
     auto *actions = new QHBoxLayout;

@@ -514,7 +514,7 @@ private slots:
     {
         Window w;
         const QList<QToolButton *> buttons = w.window.findChildren<QToolButton *>();
-        QCOMPARE(buttons.size(), 66 + 4 + 3 + 3 + 3);
+        QCOMPARE(buttons.size(), 66 + 4 + 2 + 3 + 3 + 3);
         for (QToolButton *button : buttons) {
             QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
             // Letters are chosen by typing them; Fermer is Esc.

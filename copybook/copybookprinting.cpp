@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "copybook/copybookprinting.h"
+
+#include "core/alphabet.h"
+#include "core/cp1251.h"
+#include "core/errors.h"
+#include "core/strokes.h"
+#include "pages/pagesize.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word)
+{
+    if (!word.trimmed().isEmpty()) {
+        if (const auto bytes = cp1251::fromUnicode(word))
+            return {{word, wordStrokes(fonts, *bytes)}};
+        return {};
+    }
+    if (!alphabet::isLetter(letter))
+        return {};
+    const quint8 capital = alphabet::isCapital(letter) ? letter : alphabet::capitalOf(letter);
+    QList<PageModel> models;
+    for (quint8 code : {capital, alphabet::smallOf(capital)})
+        models.append({cp1251::toUnicode(code), letterStrokes(fonts.sans, code)});
+    return models;
+}
+
+void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models)
+{
+    if (models.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(paperFor(QLocale::system()));
+    printer.setDocName(QStringLiteral("Cahier - %1").arg(models.first().text));
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimer des pages de cahier"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!paintCopybookPages(printer, models, copybookRuling(fonts.sans), PageOptions()))
+        throw VeliskError(QStringLiteral("Impossible d'imprimer les pages de cahier."));
+}
+
+void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models)
+{
+    if (models.isEmpty())
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(
+        QStringLiteral("Cahier %1.pdf")
+            .arg(models.size() == 1 ? models.first().text
+                                    : models.first().text + models.last().text));
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer en PDF"),
+                                                suggested, QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !writeCopybookPdf(file, paperFor(QLocale::system()), models, copybookRuling(fonts.sans),
+                          PageOptions()) ||
+        !file.flush())
+        throw VeliskError(QStringLiteral("Impossible d'écrire le fichier %1")
+                              .arg(QDir::toNativeSeparators(path)));
+}

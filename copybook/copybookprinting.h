@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/fontset.h"
+#include "pages/copybookpages.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+// What the copybook prints: the word of its field, or else the letter chosen
+// with its other case, capital first (Ж and ж), as pupils practise them.
+QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word);
+
+// Imprimer… : the platform's print dialog, then the pages on the printer chosen.
+void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models);
+
+// Enregistrer en PDF… : a file chosen by the teacher, then the pages written into it.
+void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models);
