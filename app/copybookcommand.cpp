@@ -101,11 +101,12 @@ Parsed parse(const QStringList &arguments)
         } else if (name == QLatin1String("--size")) {
             const auto value = valueOf(arguments, i, name);
             const QString text = value.value_or(QString());
-            if (text != QLatin1String("4") && text != QLatin1String("6") &&
-                text != QLatin1String("8"))
+            const auto size = std::find_if(pageXHeights.begin(), pageXHeights.end(),
+                                           [&](int mm) { return text == QString::number(mm); });
+            if (size == pageXHeights.end())
                 return QStringLiteral("--size attend 4, 6 ou 8 (millimètres), pas « %1 ».")
                     .arg(text);
-            request.size = text.toInt();
+            request.size = *size;
             sizeGiven = true;
         } else {
             return QStringLiteral("option inconnue : %1").arg(argument);

@@ -21,7 +21,9 @@ constexpr double inkWidth = 0.5;
 constexpr double rulingWidth = 0.2;
 constexpr double guideWidth = 0.15;
 constexpr double sidePad = 1;
-// A block is cut into as many blocks a page as leave this many lines each.
+// A page holds as many blocks as leave each at least this many lines, so a
+// block has room for the model, a line to trace and lines to copy; at 8 mm
+// that is one block a page, whose lines all go to the one model.
 constexpr int linesPerBlockAtLeast = 5;
 
 const QColor ink(0x1A, 0x1A, 0x1A);
