@@ -12,6 +12,7 @@
 #include "pages/pagesize.h"
 
 #include <QFile>
+#include <QPrinter>
 #include <QTest>
 
 #include <cmath>
@@ -58,6 +59,7 @@ private slots:
     void alphabetPagesHoldWholeBlocks();
     void vectorPathsOnly_data();
     void vectorPathsOnly();
+    void printerGetsTheSamePages();
 
 private:
     QString write(const QStringList &texts, int size = 8,
@@ -408,6 +410,40 @@ void TestCopybookPages::vectorPathsOnly()
     pdf::tool("pdfimages", {"-list", path}, &exitCode);
     QCOMPARE(exitCode, 0);
     QCOMPARE(pdf::images(path), QStringList());
+}
+
+// A printer has a resolution and margins of its own; the pages it is given
+// are the PDF writer's, line for line.
+void TestCopybookPages::printerGetsTheSamePages()
+{
+    const QStringList texts{"Ж", "ж", "мама"};
+    const QString written = write(texts, 6);
+    QList<PageModel> models;
+    for (const QString &text : texts)
+        models.append({text, wordStrokes(fonts_, *cp1251::fromUnicode(text))});
+    const QString printed = dir_.filePath("printed.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setResolution(600); // a common printer's, half the PDF writer's
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        PageOptions options;
+        options.xHeightMm = 6;
+        QVERIFY(paintCopybookPages(printer, models, ruling_, options));
+    }
+    const QList<QImage> fromWriter = pdf::render(written, 100);
+    const QList<QImage> fromPrinter = pdf::render(printed, 100);
+    QCOMPARE(fromPrinter.size(), fromWriter.size());
+    for (qsizetype p = 0; p < fromWriter.size(); ++p) {
+        const QList<Ruled> expected = ruledLines(fromWriter[p], 100);
+        const QList<Ruled> got = ruledLines(fromPrinter[p], 100);
+        QCOMPARE(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QVERIFY(std::abs(got[i].baseline - expected[i].baseline) <= 1);
+            QCOMPARE(kindOf(fromPrinter[p], got[i], 100), kindOf(fromWriter[p], expected[i], 100));
+        }
+    }
 }
 
 QTEST_MAIN(TestCopybookPages)
