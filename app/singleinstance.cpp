@@ -17,6 +17,16 @@ namespace {
 const QByteArray showRequest = "show\n";
 constexpr qint64 longestRequest = 16;
 
+// How long a second start keeps trying to reach the running instance, which
+// may still be starting; how long each try waits to connect and to send; and
+// the pause between tries.
+constexpr int reachRunningMs = 5000;
+constexpr int connectMs = 500;
+constexpr int sendMs = 1000;
+constexpr int retryPauseMs = 100;
+// How long the running instance waits for a connected peer to say something.
+constexpr int requestWaitMs = 2000;
+
 QString runtimeDirectory()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
@@ -75,16 +85,16 @@ bool SingleInstance::askRunningInstanceToShow()
     // The running instance may still be starting, its socket not yet open.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 5000) {
+    while (waited.elapsed() < reachRunningMs) {
         QLocalSocket socket;
         socket.connectToServer(socketPath_);
-        if (socket.waitForConnected(500)) {
+        if (socket.waitForConnected(connectMs)) {
             socket.write(showRequest);
-            const bool sent = socket.waitForBytesWritten(1000);
+            const bool sent = socket.waitForBytesWritten(sendMs);
             socket.disconnectFromServer();
             return sent;
         }
-        QThread::msleep(100);
+        QThread::msleep(retryPauseMs);
     }
     return false;
 }
@@ -110,7 +120,7 @@ void SingleInstance::acceptConnection()
                 emit showRequested();
         });
         // A peer that says nothing is not kept waiting on.
-        QTimer::singleShot(2000, socket, [socket] {
+        QTimer::singleShot(requestWaitMs, socket, [socket] {
             socket->abort();
             socket->deleteLater();
         });

@@ -3,7 +3,6 @@
 
 #include "board/letterimages.h"
 #include "controls/colors.h"
-#include "controls/errorguard.h"
 #include "controls/image.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"

@@ -81,18 +81,13 @@ void TImage::paintEvent(QPaintEvent *)
 
 void TImage::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        leftPressedHere_ = true;
+    click_.press(*event);
     emit mousePressed(event->button(), event->buttons(), event->position().toPoint());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent *event)
 {
-    // Qt delivers the release to the pressed widget wherever the pointer is.
-    const bool click = event->button() == Qt::LeftButton && leftPressedHere_ &&
-                       rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        leftPressedHere_ = false;
+    const bool click = click_.release(*event, *this);
     emit mouseReleased(event->button(), event->buttons(), event->position().toPoint());
     if (click)
         emit clicked();

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/clickonrelease.h"
+
 #include <QPixmap>
 #include <QWidget>
 
-// A picture control: shows its picture at the picture's own size, leaving out
-// the pixels of the picture's bottom-left colour (and transparent ones), and
-// takes the mouse over its whole rectangle. An opaque image instead keeps a
-// fixed size and shows its picture centred, cut to that size.
 // The picture with every pixel of its bottom-left colour made transparent,
 // the way picture controls and button glyphs leave their background out.
 QImage withBottomLeftTransparent(const QImage &picture);
@@ -18,6 +16,10 @@ QImage withBottomLeftTransparent(const QImage &picture);
 // the layout (the twin's devicePixelRatio is 2).
 QImage layoutPicture(const QString &path, qreal devicePixelRatio);
 
+// A picture control: shows its picture at the picture's own size, leaving out
+// the pixels of the picture's bottom-left colour (and transparent ones), and
+// takes the mouse over its whole rectangle. An opaque image instead keeps a
+// fixed size and shows its picture centred, cut to that size.
 class TImage : public QWidget
 {
     Q_OBJECT
@@ -51,5 +53,5 @@ private:
     QImage picture_;
     QPixmap shown_;
     bool opaque_ = false;
-    bool leftPressedHere_ = false;
+    ClickOnRelease click_;
 };

@@ -65,18 +65,14 @@ void TPanel::paintEvent(QPaintEvent *)
 
 void TPanel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        leftPressedHere_ = true;
+    click_.press(*event);
     // Accepted, so a press on a panel never reaches the window beneath.
     event->accept();
 }
 
 void TPanel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = event->button() == Qt::LeftButton && leftPressedHere_ &&
-                       rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        leftPressedHere_ = false;
+    const bool click = click_.release(*event, *this);
     event->accept();
     if (click)
         emit clicked();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/clickonrelease.h"
+
 #include <QFrame>
 
 // A panel of the two windows: a flat colour inside an outer and an inner
@@ -44,5 +46,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool leftPressedHere_ = false;
+    ClickOnRelease click_;
 };

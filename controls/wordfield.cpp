@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr quint32 virtualShift = 16;
 // Caps Lock in a key event's native modifiers: X11's LockMask, and xkb's Lock
 // modifier (its index 1) as Qt's Wayland backend reports the modifiers.
 constexpr quint32 lockMask = 0x2;
@@ -121,9 +120,9 @@ void WordField::keyPressEvent(QKeyEvent *event)
     std::optional<quint8> typed;
     bool typingKey = false;
     if (event->key() == Qt::Key_Escape) {
-        typed = 27;
+        typed = quint8(escapeKey);
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        typed = 13;
+        typed = quint8(returnKey);
     } else if (!isShortcut(event)) {
         const bool shifted = shiftDown_ || (event->modifiers() & Qt::ShiftModifier);
         if (const LayoutKey *key = findLayoutKey(layout_, event->nativeScanCode())) {
@@ -149,7 +148,7 @@ void WordField::keyPressEvent(QKeyEvent *event)
     if (OnKeyPress)
         OnKeyPress(key);
     event->accept();
-    if (*typed == 27 || *typed == 13)
+    if (*typed == quint8(escapeKey) || *typed == quint8(returnKey))
         return;
     insert(QString(cp1251::toUnicode(*typed)));
 }

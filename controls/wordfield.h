@@ -16,6 +16,11 @@ class WordField : public QLineEdit
 
 public:
     static constexpr int maximumLength = 26;
+    // The Windows virtual key of Shift, for sendVirtualKey.
+    static constexpr quint32 virtualShift = 16;
+    // The two characters OnKeyPress sees that the field does not type.
+    static constexpr char escapeKey = 27;
+    static constexpr char returnKey = 13;
 
     explicit WordField(QWidget *parent = nullptr);
 

@@ -34,7 +34,6 @@ constexpr quint32 cream = 14810111;
 constexpr int boardFrameHeight = 139;
 constexpr int boardHeight = 127;
 constexpr int panel1Inset = 12; // its two 6-pixel bevels
-constexpr quint32 virtualShift = 16;
 // Each start during a composition runs inside it, a few kilobytes of stack a
 // level: past this many a further start is ignored, so that Enter held down
 // cannot exhaust the stack.
@@ -338,9 +337,9 @@ void TFicheMot::TracerLettreMot(qint32 x, quint8 code)
 void TFicheMot::RichEditMotKeyPress(char &key)
 {
     guarded([this, &key] {
-        if (key == 27)
+        if (key == WordField::escapeKey)
             close();
-        if (key == 13)
+        if (key == WordField::returnKey)
             ButtonOkClick();
     });
 }
@@ -374,11 +373,11 @@ void TFicheMot::BoutonShiftClick()
     guarded([this] {
         RichEditMot->setFocus();
         if (RichEditMot->shiftDown()) {
-            RichEditMot->sendVirtualKey(virtualShift, true);
+            RichEditMot->sendVirtualKey(WordField::virtualShift, true);
             EteindreShift(BoutonShift);
             EteindreShift(BoutonShiftDroit);
         } else {
-            RichEditMot->sendVirtualKey(virtualShift, false);
+            RichEditMot->sendVirtualKey(WordField::virtualShift, false);
             AllumerShift(BoutonShift);
             AllumerShift(BoutonShiftDroit);
         }
@@ -400,8 +399,8 @@ void TFicheMot::EteindreShift(TSpeedButton *key)
 void TFicheMot::FormClose()
 {
     guarded([this] {
-        RichEditMot->sendVirtualKey(virtualShift, false);
-        RichEditMot->sendVirtualKey(virtualShift, true);
+        RichEditMot->sendVirtualKey(WordField::virtualShift, false);
+        RichEditMot->sendVirtualKey(WordField::virtualShift, true);
         // Shift is up now whatever released it; the arrows say so before the next showing.
         EteindreShift(BoutonShift);
         EteindreShift(BoutonShiftDroit);
