@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/boardkeys.h"
 #include "core/strokefont.h"
 
 #include <QByteArray>
@@ -54,11 +55,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
     TImage *addImage(QWidget *parent, const QString &name, const QString &picture, QRect area);
     TPanel *addSpeedPanel(const QString &name, int left, int tag);
+    // A control's tooltip with the key that does its action.
+    static QString withKey(const QString &tip, BoardAction action);
 
     void FormCreate();
     void BoutonFermerClick();

@@ -6,6 +6,7 @@
 #include "controls/image.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
+#include "core/cp1251.h"
 #include "core/letterboard.h"
 
 #include <QShortcut>
@@ -41,6 +42,7 @@ TPanel *TForm1::addSpeedPanel(const QString &name, int left, int tag)
     panel->BevelInner = TPanel::Bevel::Lowered;
     panel->BevelWidth = 1;
     panel->Tag = tag;
+    panel->setPressable(true);
     connect(panel, &TPanel::clicked, this, [this, panel] { PanelEscargotClick(panel); });
     return panel;
 }
@@ -48,20 +50,23 @@ TPanel *TForm1::addSpeedPanel(const QString &name, int left, int tag)
 void TForm1::createControls()
 {
     const auto pressable = [this](TImage *image, void (TForm1::*release)(TImage *)) {
+        image->setPressable(true);
         connect(image, &TImage::mousePressed, this, [this, image] { _192MouseDown(image); });
         connect(image, &TImage::mouseReleased, this,
                 [this, image, release] { (this->*release)(image); });
     };
 
     BoutonFermer = addImage(this, "BoutonFermer", art(QStringLiteral("fermer")), {596, 10, 19, 19});
-    BoutonFermer->setToolTip(QStringLiteral("Fermer"));
+    BoutonFermer->setToolTip(withKey(QStringLiteral("Fermer"), BoardAction::Close));
     BoutonFermer->setCursor(Qt::ArrowCursor);
+    BoutonFermer->setPressable(true);
     connect(BoutonFermer, &TImage::clicked, this, &TForm1::BoutonFermerClick);
 
     BoutonReduire =
         addImage(this, "BoutonReduire", art(QStringLiteral("reduire")), {573, 10, 19, 19});
-    BoutonReduire->setToolTip(QStringLiteral("Réduire"));
+    BoutonReduire->setToolTip(withKey(QStringLiteral("Réduire"), BoardAction::Minimise));
     BoutonReduire->setCursor(Qt::ArrowCursor);
+    BoutonReduire->setPressable(true);
     connect(BoutonReduire, &TImage::clicked, this, &TForm1::BoutonReduireClick);
 
     for (std::size_t i = 0; i < letterImages.size(); ++i) {
@@ -71,6 +76,8 @@ void TForm1::createControls()
                                  art(QStringLiteral("disc_%1").arg(code)),
                                  {letter.left, letter.top, letterImageWidth, letterImageHeight});
         pressable(image, &TForm1::_192MouseUp);
+        const QChar capital = cp1251::toUnicode(quint8(code));
+        image->setToolTip(QStringLiteral("Lettre %1 (touche %1)").arg(capital));
     }
 
     // Framed like the word board: a sunken window edge round the bevels, so
@@ -103,11 +110,11 @@ void TForm1::createControls()
 
     EntendreFemme =
         addImage(this, "EntendreFemme", art(QStringLiteral("femme")), {62, 230, 60, 40});
-    EntendreFemme->setToolTip(QStringLiteral("Prononciation"));
+    EntendreFemme->setToolTip(withKey(QStringLiteral("Prononciation"), BoardAction::VoiceWoman));
     pressable(EntendreFemme, &TForm1::EntendreFemmeMouseUp);
     EntendreHomme =
         addImage(this, "EntendreHomme", art(QStringLiteral("homme")), {484, 230, 60, 40});
-    EntendreHomme->setToolTip(QStringLiteral("Prononciation"));
+    EntendreHomme->setToolTip(withKey(QStringLiteral("Prononciation"), BoardAction::VoiceMan));
     pressable(EntendreHomme, &TForm1::EntendreHommeMouseUp);
 
     PanelInfo = new TPanel(this);
@@ -124,8 +131,9 @@ void TForm1::createControls()
 
     Stop = addImage(this, "Stop", art(QStringLiteral("stop")), {298, 322, 36, 36});
     pressable(Stop, &TForm1::StopMouseUp);
+    Stop->setToolTip(withKey(QStringLiteral("Arrêter le tracé"), BoardAction::Stop));
     ImageMot = addImage(this, "ImageMot", art(QStringLiteral("mot")), {286, 10, 60, 40});
-    ImageMot->setToolTip(QStringLiteral("Mot entier"));
+    ImageMot->setToolTip(withKey(QStringLiteral("Mot entier"), BoardAction::WordSheet));
     pressable(ImageMot, &TForm1::ImageMotMouseUp);
     ImageCahier = addImage(this, "ImageCahier", art(QStringLiteral("cahier")), {20, 10, 56, 40});
     ImageCahier->setToolTip(QStringLiteral("S'exercer à écrire"));
@@ -135,13 +143,28 @@ void TForm1::createControls()
             &TForm1::openCopybook);
     BoutonCacher =
         addImage(PanelInfo, "BoutonCacher", art(QStringLiteral("fermer")), {290, 8, 19, 19});
-    BoutonCacher->setToolTip(QStringLiteral("Fermer"));
+    BoutonCacher->setToolTip(withKey(QStringLiteral("Fermer"), BoardAction::HideNote));
     BoutonCacher->setCursor(Qt::ArrowCursor);
     pressable(BoutonCacher, &TForm1::BoutonCacherMouseUp);
 
     ImageBrizel = addImage(this, "ImageBrizel", art(QStringLiteral("brizel")), {20, 62, 117, 100});
     ImageBrizel->hide();
+    ImageBrizel->setPressable(true);
     connect(ImageBrizel, &TImage::clicked, this, &TForm1::ImageBrizelClick);
+
+    PanelEscargot->setToolTip(withKey(QStringLiteral("Vitesse lente"), BoardAction::SpeedSlow));
+    PanelPlume->setToolTip(withKey(QStringLiteral("Vitesse normale"), BoardAction::SpeedNormal));
+    PanelFusee->setToolTip(withKey(QStringLiteral("Vitesse rapide"), BoardAction::SpeedFast));
+
+    // Tab goes from the top of the window down, as the eye does, and to the
+    // two small marks at the top right last.
+    QList<QWidget *> tabOrder = {ImageMot,      PanelEscargot, PanelPlume, PanelFusee,
+                                 EntendreFemme, EntendreHomme, Stop};
+    for (const quint8 code : alphabet::capitals)
+        tabOrder.append(findChild<TImage *>(QStringLiteral("_%1").arg(code)));
+    tabOrder << BoutonCacher << ImageBrizel << BoutonReduire << BoutonFermer;
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     // Panels lie above the window's images, each above the one made before it.
     for (TPanel *panel : {Panel1, PanelEscargot, PanelPlume, PanelFusee, PanelInfo})

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/image.h"
 
+#include "controls/focusframe.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -61,10 +65,38 @@ void TImage::setInert(bool inert)
     setAttribute(Qt::WA_TransparentForMouseEvents, inert);
 }
 
+void TImage::setPressable(bool pressable)
+{
+    pressable_ = pressable;
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TImage::activate()
+{
+    const QPoint centre = rect().center();
+    emit mousePressed(Qt::LeftButton, Qt::LeftButton, centre);
+    emit mouseReleased(Qt::LeftButton, Qt::NoButton, centre);
+    emit clicked();
+}
+
+void TImage::focusInEvent(QFocusEvent *event)
+{
+    focusCue_.focusIn(event->reason());
+    QWidget::focusInEvent(event);
+}
+
+void TImage::keyPressEvent(QKeyEvent *event)
+{
+    if (pressable_ && focusCue_.shown && isActivationKey(*event)) {
+        event->accept();
+        activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TImage::paintEvent(QPaintEvent *)
 {
-    if (shown_.isNull())
-        return;
     QPainter painter(this);
     // A twin drawn at 2x shown on a screen at 1.5x is scaled down, smoothly.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -74,9 +106,11 @@ void TImage::paintEvent(QPaintEvent *)
         const int left = (width() - size.width()) / 2;
         const int top = (height() - size.height()) / 2;
         painter.drawPixmap(left, top, shown_);
-    } else {
+    } else if (!shown_.isNull()) {
         painter.drawPixmap(0, 0, shown_);
     }
+    if (hasFocus() && focusCue_.shown)
+        drawFocusFrame(painter, rect());
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/clickonrelease.h"
+#include "controls/focusframe.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -39,6 +40,15 @@ public:
     // Moves the image by (dx, dy) pixels: the sink of a press and the rise of a release.
     void shift(int dx, int dy) { move(pos() + QPoint(dx, dy)); }
 
+    // A control the learner presses: it takes the focus by Tab and shows it,
+    // and Space or Return then does what a left click does.
+    void setPressable(bool pressable);
+    bool isPressable() const { return pressable_; }
+
+public slots:
+    // A left click without the mouse: press, release and click, in that order.
+    void activate();
+
 signals:
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint position);
@@ -48,10 +58,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QImage picture_;
     QPixmap shown_;
     bool opaque_ = false;
     ClickOnRelease click_;
+    bool pressable_ = false;
+    FocusCue focusCue_;
 };

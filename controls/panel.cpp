@@ -3,6 +3,10 @@
 
 #include "controls/colors.h"
 
+#include "controls/focusframe.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -61,6 +65,32 @@ void TPanel::paintEvent(QPaintEvent *)
     const int outer = BevelOuter == Bevel::None ? 0 : BevelWidth;
     const int inset = outer + BorderWidth;
     drawBevel(painter, area.adjusted(inset, inset, -inset, -inset), BevelInner, BevelWidth);
+    if (hasFocus() && focusCue_.shown) {
+        const int inner = frameThickness() + 1;
+        drawFocusFrame(painter, rect().adjusted(inner, inner, -inner, -inner));
+    }
+}
+
+void TPanel::setPressable(bool pressable)
+{
+    pressable_ = pressable;
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TPanel::focusInEvent(QFocusEvent *event)
+{
+    focusCue_.focusIn(event->reason());
+    QFrame::focusInEvent(event);
+}
+
+void TPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (pressable_ && focusCue_.shown && isActivationKey(*event)) {
+        event->accept();
+        activate();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void TPanel::mousePressEvent(QMouseEvent *event)

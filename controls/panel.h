@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/clickonrelease.h"
+#include "controls/focusframe.h"
 
 #include <QFrame>
 
@@ -37,6 +38,14 @@ public:
     // Edge, outer bevel, border and inner bevel together: where the panel's inner area begins.
     int frameThickness() const;
 
+    // A panel the learner clicks: it takes the focus by Tab and shows it, and
+    // Space or Return then does what a click does.
+    void setPressable(bool pressable);
+    bool isPressable() const { return pressable_; }
+
+public slots:
+    void activate() { emit clicked(); }
+
 signals:
     void clicked();
 
@@ -44,7 +53,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     ClickOnRelease click_;
+    bool pressable_ = false;
+    FocusCue focusCue_;
 };

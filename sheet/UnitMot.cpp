@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
@@ -149,7 +150,7 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
                                     artwork::greenLight(), QStringLiteral("Lancer l'animation"));
     connect(ButtonAnimation, &QAbstractButton::clicked, this, [this] { ButtonOkClick(); });
     SpeedButton2 = pictureButton(Panel1, "SpeedButton2", QRect(319, 227, 79, 72),
-                                 artwork::redLight(), QStringLiteral("Arrêter l'animation"));
+                                 artwork::redLight(), QStringLiteral("Arrêter l'animation (F8)"));
     connect(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
 
     Panel3 = new TPanel(Panel1);
@@ -254,6 +255,17 @@ void TFicheMot::placeBoard()
                         boardFrameHeight);
     const int offset = Panel3->frameThickness();
     PaintBox1->setGeometry(offset, offset, inner - 2 * offset, boardHeight);
+}
+
+void TFicheMot::keyPressEvent(QKeyEvent *event)
+{
+    // The red light's key; the field passes on the keys it does not type.
+    if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        SpeedButton2->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFicheMot::resizeEvent(QResizeEvent *event)

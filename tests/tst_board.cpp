@@ -179,30 +179,30 @@ private slots:
             QTest::newRow(name) << QString(name) << QString(parent) << geometry
                                 << QString::fromUtf8(tip) << shown;
         };
-        row("BoutonFermer", "Form1", {596, 10, 19, 19}, "Fermer");
-        row("BoutonReduire", "Form1", {573, 10, 19, 19}, "Réduire");
-        row("_192", "Form1", {9, 362, 36, 31});
-        row("_168", "Form1", {226, 362, 36, 31});
-        row("_207", "Form1", {587, 362, 36, 31});
-        row("_208", "Form1", {25, 400, 36, 31});
-        row("_223", "Form1", {571, 400, 36, 31});
-        row("EntendreFemme", "Form1", {62, 230, 60, 40}, "Prononciation");
-        row("EntendreHomme", "Form1", {484, 230, 60, 40}, "Prononciation");
-        row("Stop", "Form1", {298, 322, 36, 36});
-        row("ImageMot", "Form1", {286, 10, 60, 40}, "Mot entier");
+        row("BoutonFermer", "Form1", {596, 10, 19, 19}, "Fermer (Ctrl+Q)");
+        row("BoutonReduire", "Form1", {573, 10, 19, 19}, "Réduire (Ctrl+M)");
+        row("_192", "Form1", {9, 362, 36, 31}, "Lettre А (touche А)");
+        row("_168", "Form1", {226, 362, 36, 31}, "Lettre Ё (touche Ё)");
+        row("_207", "Form1", {587, 362, 36, 31}, "Lettre П (touche П)");
+        row("_208", "Form1", {25, 400, 36, 31}, "Lettre Р (touche Р)");
+        row("_223", "Form1", {571, 400, 36, 31}, "Lettre Я (touche Я)");
+        row("EntendreFemme", "Form1", {62, 230, 60, 40}, "Prononciation (F3)");
+        row("EntendreHomme", "Form1", {484, 230, 60, 40}, "Prononciation (F4)");
+        row("Stop", "Form1", {298, 322, 36, 36}, "Arrêter le tracé (Échap)");
+        row("ImageMot", "Form1", {286, 10, 60, 40}, "Mot entier (F7)");
         row("ImageBrizel", "Form1", {20, 62, 117, 100}, "", false);
         row("Panel1", "Form1", {223, 162, 185, 155});
         row("PaintBox1", "Panel1", {6, 6, 173, 143}); // 4, 4 inside the 2-px window edge
-        row("PanelEscargot", "Form1", {158, 54, 103, 105});
+        row("PanelEscargot", "Form1", {158, 54, 103, 105}, "Vitesse lente (1)");
         row("Escargot", "PanelEscargot", {22, 18, 59, 70});
-        row("PanelPlume", "Form1", {264, 54, 103, 105});
+        row("PanelPlume", "Form1", {264, 54, 103, 105}, "Vitesse normale (2)");
         row("Plume", "PanelPlume", {37, 3, 29, 100});
-        row("PanelFusee", "Form1", {370, 54, 103, 105});
+        row("PanelFusee", "Form1", {370, 54, 103, 105}, "Vitesse rapide (3)");
         row("Fusee", "PanelFusee", {20, 14, 63, 78});
         row("PanelInfo", "Form1", {159, 0, 319, 177}, "", false);
         row("Info", "PanelInfo", {99, 10, 121, 41});
         row("ImageInfo", "PanelInfo", {6, 56, 309, 115});
-        row("BoutonCacher", "PanelInfo", {290, 8, 19, 19}, "Fermer");
+        row("BoutonCacher", "PanelInfo", {290, 8, 19, 19}, "Fermer (F6)");
     }
 
     void controls()

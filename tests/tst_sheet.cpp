@@ -577,7 +577,7 @@ void TestSheet::layoutOfTheWindow()
     QCOMPARE(QFontInfo(sheet.field().font()).family(), QString("Liberation Sans"));
     QCOMPARE(sheet.control("SpeedButton1").toolTip(), QString("FIN"));
     QCOMPARE(sheet.control("ButtonAnimation").toolTip(), QString("Lancer l'animation"));
-    QCOMPARE(sheet.control("SpeedButton2").toolTip(), QString("Arrêter l'animation"));
+    QCOMPARE(sheet.control("SpeedButton2").toolTip(), QString("Arrêter l'animation (F8)"));
     // Only the text field takes the keyboard focus.
     for (QWidget *child : window.findChildren<QWidget *>())
         QCOMPARE(child->focusPolicy() != Qt::NoFocus, child == &sheet.field());
