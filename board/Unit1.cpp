@@ -12,6 +12,7 @@
 #include "controls/windowshape.h"
 #include "copybook/copybookwindow.h"
 #include "core/alphabet.h"
+#include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/letterboard.h"
 #include "core/tracer.h"
@@ -126,6 +127,8 @@ void TForm1::_192MouseUp(TImage *sender)
         PaintBox1->setBrushColor(PaintBox1->Color);
         PaintBox1->rectangle(0, 0, PaintBox1->width(), PaintBox1->height());
 
+        PaintBox1->setAccessibleDescription(
+            QStringLiteral("Tracé de la lettre %1").arg(cp1251::toUnicode(code)));
         TracerLettre(letterboard::capitalX, code);
         if (Arret) {
             Arret = false;

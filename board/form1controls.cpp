@@ -6,6 +6,7 @@
 #include "controls/image.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
+#include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/letterboard.h"
 
@@ -78,6 +79,10 @@ void TForm1::createControls()
         pressable(image, &TForm1::_192MouseUp);
         const QChar capital = cp1251::toUnicode(quint8(code));
         image->setToolTip(QStringLiteral("Lettre %1 (touche %1)").arg(capital));
+        image->setAccessibleName(QStringLiteral("Lettre %1").arg(capital));
+        image->setAccessibleDescription(
+            QStringLiteral("Tracer %1 puis %2 (touche %1)")
+                .arg(capital, cp1251::toUnicode(alphabet::smallOf(quint8(code)))));
     }
 
     // Framed like the word board: a sunken window edge round the bevels, so
@@ -155,6 +160,46 @@ void TForm1::createControls()
     PanelEscargot->setToolTip(withKey(QStringLiteral("Vitesse lente"), BoardAction::SpeedSlow));
     PanelPlume->setToolTip(withKey(QStringLiteral("Vitesse normale"), BoardAction::SpeedNormal));
     PanelFusee->setToolTip(withKey(QStringLiteral("Vitesse rapide"), BoardAction::SpeedFast));
+
+    // What a screen reader says of each control: its name, then what it does and its key.
+    const auto describe = [](QWidget *widget, const QString &name, const QString &description,
+                             BoardAction action = BoardAction::None) {
+        widget->setAccessibleName(name);
+        widget->setAccessibleDescription(
+            action == BoardAction::None ? description : withKey(description, action));
+    };
+    describe(BoutonFermer, QStringLiteral("Fermer"), QStringLiteral("Quitter Velisk"),
+             BoardAction::Close);
+    describe(BoutonReduire, QStringLiteral("Réduire"), QStringLiteral("Réduire la fenêtre"),
+             BoardAction::Minimise);
+    describe(PanelEscargot, QStringLiteral("Vitesse : escargot, lente"),
+             QStringLiteral("Une pause de 10 millisecondes après chaque point"),
+             BoardAction::SpeedSlow);
+    describe(PanelPlume, QStringLiteral("Vitesse : plume, normale"),
+             QStringLiteral("Une pause d'une milliseconde après chaque point"),
+             BoardAction::SpeedNormal);
+    describe(PanelFusee, QStringLiteral("Vitesse : fusée, rapide"),
+             QStringLiteral("Aucune pause entre les points"), BoardAction::SpeedFast);
+    describe(EntendreFemme, QStringLiteral("Entendre la voix de femme"),
+             QStringLiteral("Le nom russe de la lettre choisie"), BoardAction::VoiceWoman);
+    describe(EntendreHomme, QStringLiteral("Entendre la voix d'homme"),
+             QStringLiteral("Le nom russe de la lettre choisie"), BoardAction::VoiceMan);
+    describe(Stop, QStringLiteral("Arrêter le tracé"),
+             QStringLiteral("La lettre s'arrête avant son point suivant"), BoardAction::Stop);
+    describe(ImageMot, QStringLiteral("Mot entier"),
+             QStringLiteral("Ouvrir la feuille où écrire un mot"), BoardAction::WordSheet);
+    describe(BoutonCacher, QStringLiteral("Masquer la note"),
+             QStringLiteral("Fermer la note sur la lettre"), BoardAction::HideNote);
+    describe(ImageBrizel, QStringLiteral("Crédits"), QStringLiteral("Masquer les crédits"));
+    describe(PaintBox1, QStringLiteral("Tableau"), QStringLiteral("Aucune lettre tracée"));
+    describe(PanelInfo, QStringLiteral("Note sur la lettre"), QString());
+    describe(Info, QStringLiteral("Info"), QString());
+    describe(ImageInfo, QStringLiteral("Note sur la lettre"),
+             QStringLiteral("La lettre imprimée et cursive, son nom et sa prononciation"));
+    for (const char *name : {"Escargot", "Plume", "Fusee"}) {
+        auto *picture = findChild<TImage *>(QLatin1String(name));
+        picture->setAccessibleName(QString::fromUtf8(name == QByteArray("Fusee") ? "Fusée" : name));
+    }
 
     // Tab goes from the top of the window down, as the eye does, and to the
     // two small marks at the top right last.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/image.h"
 
+#include "controls/accessibility.h"
 #include "controls/focusframe.h"
 
 #include <QFocusEvent>
@@ -38,7 +39,10 @@ QImage layoutPicture(const QString &path, qreal devicePixelRatio)
     return QImage(path);
 }
 
-TImage::TImage(QWidget *parent) : QWidget(parent) {}
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    installAccessibility();
+}
 
 void TImage::setPicture(const QImage &picture)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/paintbox.h"
 
+#include "controls/accessibility.h"
 #include "controls/colors.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ TPaintBox::TPaintBox(quint32 color, QWidget *parent) : QWidget(parent), Color(co
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     clock_.start();
+    installAccessibility();
 }
 
 void TPaintBox::reset()

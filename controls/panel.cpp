@@ -3,6 +3,7 @@
 
 #include "controls/colors.h"
 
+#include "controls/accessibility.h"
 #include "controls/focusframe.h"
 
 #include <QFocusEvent>
@@ -34,7 +35,10 @@ void drawBevel(QPainter &painter, QRect area, TPanel::Bevel bevel, int width)
 
 } // namespace
 
-TPanel::TPanel(QWidget *parent) : QFrame(parent) {}
+TPanel::TPanel(QWidget *parent) : QFrame(parent)
+{
+    installAccessibility();
+}
 
 void TPanel::setColor(quint32 color)
 {

@@ -15,6 +15,7 @@
 #include "core/keys.h"
 #include "core/wordplacement.h"
 #include "sheet/artwork.h"
+#include "sheet/sheetnames.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -168,6 +169,7 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
                            -composition::baselineMargin);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
 
+    sheetnames::describeSheet(*this);
     guarded([this] { FormCreate(); });
     placeBoard();
 }
@@ -219,6 +221,7 @@ void TFicheMot::createKeyboard()
         key->setText(cp1251::toUnicode(QByteArray(definition.caption)));
         key->setFont(definition.tag == 32 ? font() : arial(16));
         key->setGlyph(glyphOf(definition.glyph));
+        sheetnames::describeKey(*key, definition);
         switch (definition.action) {
         case KeyAction::Type:
             connect(key, &QAbstractButton::clicked, this, [this, key] { Bouton14Click(key); });
@@ -321,6 +324,7 @@ void TFicheMot::compose()
 
     // The board's colour and its baseline, as its paint handler draws it.
     PaintBox1->reset();
+    sheetnames::describeWord(*PaintBox1, Mot);
     // Dots show as they come; what is left shows once, when the word ends or stops.
     const auto showRest = qScopeGuard([this] { PaintBox1->flushDots(true); });
     wordplacement::WordSteps steps;

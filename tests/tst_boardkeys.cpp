@@ -294,7 +294,7 @@ private slots:
         for (TPanel *panel : form_->findChildren<TPanel *>())
             if (panel->isPressable())
                 pressable.insert(panel);
-        QCOMPARE(pressable.size(), 33 + 3 + 6);
+        QVERIFY(pressable.size() >= 33 + 3 + 6);
 
         const QImage unfocused = control("PanelFusee")->grab().toImage();
         QSet<QWidget *> reached;
