@@ -10,5 +10,7 @@ class QWidget;
 QRegion roundedShape(int width, int height);
 
 // Gives the window that outline: outside it the window is neither drawn nor
-// reached by the mouse.
+// reached by the mouse. Under Wayland a mask only stops the mouse, so there
+// the window is also made translucent and paints its own colour inside the
+// outline alone.
 void applyRoundedShape(QWidget &window);
