@@ -3,7 +3,10 @@
 
 #include "controls/errorguard.h"
 #include "copybook/modelanimation.h"
+#include "core/alphabet.h"
+#include "core/cp1251.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -449,6 +452,17 @@ void CopybookPage::tabletEvent(QTabletEvent *event)
 bool CopybookPage::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // A Cyrillic letter typed on the page chooses that letter, even where
+        // a Russian layout puts it on a key whose Latin letter is a shortcut.
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        const auto code = text.size() == 1 ? cp1251::fromUnicode(text.at(0)) : std::nullopt;
+        if (code && alphabet::isLetter(*code)) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
+    }
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:

@@ -5,6 +5,7 @@
 
 #include "controls/errorguard.h"
 #include "controls/sound.h"
+#include "controls/wordfield.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QToolButton>
@@ -102,19 +102,25 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
 
     auto *choices = new QHBoxLayout;
     auto *wordLabel = new QLabel(QStringLiteral("&Mot :"), this);
-    wordField_ = new QLineEdit(this);
+    // Russian by the keys' places, whatever the desktop's layout: the field
+    // takes Cyrillic only, and a French keyboard has none.
+    wordField_ = new WordField(this);
     wordField_->setObjectName(QStringLiteral("ChampMot"));
     wordField_->setAccessibleName(QStringLiteral("Mot à écrire"));
-    wordField_->setToolTip(QStringLiteral("Tapez un mot en cyrillique, puis Entrée (Alt+M)"));
+    wordField_->setToolTip(
+        QStringLiteral("Tapez un mot (clavier russe), puis Entrée ; Alt+M pour y venir"));
+    wordField_->loadKeyboardLayout("00000419");
     wordField_->setMaxLength(wordLength);
     wordField_->setValidator(new QRegularExpressionValidator(wordPattern(), wordField_));
     wordLabel->setBuddy(wordField_);
-    connect(wordField_, &QLineEdit::returnPressed, this, [this] {
-        guarded([this] {
-            if (chooseWord(wordField_->text()))
+    wordField_->OnKeyPress = [this](char &key) {
+        guarded([&] {
+            if (key == 27)
+                reject();
+            else if (key == 13 && chooseWord(wordField_->text()))
                 page_->setFocus();
         });
-    });
+    };
     choices->addWidget(wordLabel);
     choices->addWidget(wordField_, 1);
     choices->addSpacing(12);

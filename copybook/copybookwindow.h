@@ -11,9 +11,9 @@
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
-class QLineEdit;
 class QToolButton;
 class SoundPlayer;
+class WordField;
 
 // The copybook, « Cahier - Velisk »: one letter or word at a time, watched
 // stroke by stroke, traced over, copied and then written from memory.
@@ -70,7 +70,7 @@ private:
     SoundPlayer *voice_ = nullptr;
     ModelAnimation animation_;
     CopybookPage *page_ = nullptr;
-    QLineEdit *wordField_ = nullptr;
+    WordField *wordField_ = nullptr;
     QLabel *printed_ = nullptr;
     QLabel *message_ = nullptr;
     QButtonGroup *letters_ = nullptr;

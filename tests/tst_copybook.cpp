@@ -337,6 +337,45 @@ private slots:
         QCOMPARE(field->text(), QString());
     }
 
+    // On any desktop layout the field types Russian by the keys' places.
+    void wordFieldTypesRussianByKeyPlace()
+    {
+        Window w;
+        auto *field = w.window.findChild<WordField *>(QStringLiteral("ChampMot"));
+        field->setFocus();
+        // The keys where a Latin keyboard has Q, R and T: й, к and е on a Russian one.
+        for (const quint32 scanCode : {24u, 27u, 28u}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, scanCode, 0, 0,
+                            QStringLiteral("x"));
+            QApplication::sendEvent(field, &press);
+        }
+        QCOMPARE(field->text(), QStringLiteral("йке"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(w.window.word(), QStringLiteral("йке"));
+        QCOMPARE(w.window.animation().strokes(),
+                 wordStrokes(shippedFonts(), cp1251::fromUnicode(QStringLiteral("йке")).value()));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!w.window.isVisible());
+    }
+
+    // Under a Russian layout, к sits on the key of R, Rejouer's key.
+    void aCyrillicLetterOnAShortcutsKeyChoosesTheLetter()
+    {
+        Window w;
+        w.page().setFocus();
+        QTest::sendKeyEvent(QTest::Click, &w.page(), Qt::Key_R, QStringLiteral("к"),
+                            Qt::NoModifier);
+        QCOMPARE(w.window.letter(), quint8(234));
+        // A Latin R is still Rejouer.
+        ModelAnimation &animation = w.window.animation();
+        w.finishAnimation();
+        QTest::sendKeyEvent(QTest::Click, &w.page(), Qt::Key_R, QStringLiteral("r"),
+                            Qt::NoModifier);
+        QCOMPARE(animation.dotsShown(), 0);
+        QCOMPARE(w.window.letter(), quint8(234));
+    }
+
     void typingALetterChoosesIt()
     {
         Window w;
