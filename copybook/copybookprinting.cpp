@@ -7,12 +7,14 @@
 #include "core/strokes.h"
 #include "pages/pagesize.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QStandardPaths>
 
 QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word)
@@ -31,7 +33,33 @@ QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const
     return models;
 }
 
-void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models)
+QComboBox *pageSizeChooser(QWidget *window)
+{
+    auto *chooser = new QComboBox(window);
+    chooser->setObjectName(QStringLiteral("TaillePages"));
+    for (int mm : pageXHeights)
+        chooser->addItem(QStringLiteral("%1 mm").arg(mm), mm);
+    chooser->setAccessibleName(QStringLiteral("Hauteur des minuscules sur les pages imprimées"));
+    chooser->setToolTip(QStringLiteral("Hauteur des minuscules sur les pages imprimées (Ctrl+T)"));
+    // Typing on the page chooses letters: the chooser never takes the keys.
+    chooser->setFocusPolicy(Qt::NoFocus);
+    auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);
+    key->setObjectName(QStringLiteral("Touche_TaillePages"));
+    QObject::connect(key, &QShortcut::activated, chooser, [chooser] {
+        chooser->setCurrentIndex((chooser->currentIndex() + 1) % chooser->count());
+    });
+    return chooser;
+}
+
+PageOptions chosenPageOptions(const QComboBox &chooser)
+{
+    PageOptions options;
+    options.xHeightMm = chooser.currentData().toInt();
+    return options;
+}
+
+void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
+                   const PageOptions &options)
 {
     if (models.isEmpty())
         return;
@@ -42,11 +70,12 @@ void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageMode
     dialog.setWindowTitle(QStringLiteral("Imprimer des pages de cahier"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!paintCopybookPages(printer, models, copybookRuling(fonts.sans), PageOptions()))
+    if (!paintCopybookPages(printer, models, copybookRuling(fonts.sans), options))
         throw VeliskError(QStringLiteral("Impossible d'imprimer les pages de cahier."));
 }
 
-void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models)
+void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
+                     const PageOptions &options)
 {
     if (models.isEmpty())
         return;
@@ -64,7 +93,7 @@ void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageMo
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         !writeCopybookPdf(file, paperFor(QLocale::system()), models, copybookRuling(fonts.sans),
-                          PageOptions()) ||
+                          options) ||
         !file.flush())
         throw VeliskError(QStringLiteral("Impossible d'écrire le fichier %1")
                               .arg(QDir::toNativeSeparators(path)));

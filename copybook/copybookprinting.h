@@ -6,15 +6,21 @@
 
 #include <QString>
 
-class QPrinter;
+class QComboBox;
 class QWidget;
 
 // What the copybook prints: the word of its field, or else the letter chosen
 // with its other case, capital first (Ж and ж), as pupils practise them.
 QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word);
 
+// The height of the small letters on paper, 8 mm first; Ctrl+T steps to the next.
+QComboBox *pageSizeChooser(QWidget *window);
+PageOptions chosenPageOptions(const QComboBox &chooser);
+
 // Imprimer… : the platform's print dialog, then the pages on the printer chosen.
-void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models);
+void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
+                   const PageOptions &options);
 
 // Enregistrer en PDF… : a file chosen by the teacher, then the pages written into it.
-void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models);
+void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
+                     const PageOptions &options);

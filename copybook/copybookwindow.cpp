@@ -10,6 +10,7 @@
 #include "core/cp1251.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -142,15 +143,21 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
         addButton(this, QStringLiteral("EnregistrerPdf"), QStringLiteral("Enregistrer en PDF…"),
                   QStringLiteral("Enregistrer des pages de cahier en PDF"),
                   QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(printButton, &QToolButton::clicked, this, [this] {
-        guarded(
-            [this] { printCopybook(this, fonts_, copybookPageModels(fonts_, letter_, word_)); });
+    QComboBox *pageSize = pageSizeChooser(this);
+    connect(printButton, &QToolButton::clicked, this, [this, pageSize] {
+        guarded([&] {
+            printCopybook(this, fonts_, copybookPageModels(fonts_, letter_, word_),
+                          chosenPageOptions(*pageSize));
+        });
     });
-    connect(saveButton, &QToolButton::clicked, this, [this] {
-        guarded(
-            [this] { saveCopybookPdf(this, fonts_, copybookPageModels(fonts_, letter_, word_)); });
+    connect(saveButton, &QToolButton::clicked, this, [this, pageSize] {
+        guarded([&] {
+            saveCopybookPdf(this, fonts_, copybookPageModels(fonts_, letter_, word_),
+                            chosenPageOptions(*pageSize));
+        });
     });
     choices->addSpacing(12);
+    choices->addWidget(pageSize);
     choices->addWidget(printButton);
     choices->addWidget(saveButton);
     layout->addLayout(choices);

@@ -64,22 +64,18 @@ void TestCopybookPrinting::savesWhatIsChosen_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("pages");
-    QTest::newRow("capital") << 198 << ""
-                             << "zhe.pdf"
-                             << "zhe.pdf"
-                             << "Ж, ж" << 2;
-    QTest::newRow("small letter, its capital first") << 230 << ""
-                                                     << "zhe-small.pdf"
-                                                     << "zhe-small.pdf"
-                                                     << "Ж, ж" << 2;
-    QTest::newRow("ё") << 184 << ""
-                       << "yo.pdf"
-                       << "yo.pdf"
-                       << "Ё, ё" << 2;
-    QTest::newRow("the word of the field, no suffix typed") << 198 << "мама"
-                                                            << "mama"
-                                                            << "mama.pdf"
-                                                            << "мама" << 1;
+    QTest::addColumn<int>("sizeSteps"); // presses of Ctrl+T
+    QTest::addColumn<int>("xHeightMm");
+    // clang-format off
+    QTest::newRow("capital, 8 mm")
+        << 198 << "" << "zhe.pdf" << "zhe.pdf" << "Ж, ж" << 2 << 0 << 8;
+    QTest::newRow("small letter, its capital first, 6 mm")
+        << 230 << "" << "zhe-small.pdf" << "zhe-small.pdf" << "Ж, ж" << 1 << 1 << 6;
+    QTest::newRow("ё, 4 mm")
+        << 184 << "" << "yo.pdf" << "yo.pdf" << "Ё, ё" << 1 << 2 << 4;
+    QTest::newRow("the word of the field, no suffix typed, back to 8 mm")
+        << 198 << "мама" << "mama" << "mama.pdf" << "мама" << 1 << 3 << 8;
+    // clang-format on
 }
 
 void TestCopybookPrinting::savesWhatIsChosen()
@@ -90,9 +86,13 @@ void TestCopybookPrinting::savesWhatIsChosen()
     QFETCH(QString, saved);
     QFETCH(QString, title);
     QFETCH(int, pages);
+    QFETCH(int, sizeSteps);
+    QFETCH(int, xHeightMm);
     Window w{quint8(letter)};
     if (!word.isEmpty())
         QVERIFY(w.window.chooseWord(word));
+    for (int i = 0; i < sizeSteps; ++i)
+        QTest::keyClick(&w.window, Qt::Key_T, Qt::ControlModifier);
 
     bool asked = false;
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
@@ -107,6 +107,15 @@ void TestCopybookPrinting::savesWhatIsChosen()
     QCOMPARE(pdf::info(path).pages, pages);
     QCOMPARE(titleOf(path), title);
     QVERIFY(pdf::images(path).isEmpty());
+
+    // The size chosen, measured on paper: baseline to x-height line.
+    constexpr int dpi = 254;
+    const QImage page = pdf::render(path, dpi).first();
+    const int margin = int(15 * dpi / 25.4);
+    const QList<double> lines = pdf::horizontalLines(page, margin + 2, page.width() - margin - 3);
+    QVERIFY(lines.size() >= 4);
+    QVERIFY2(std::abs(lines[2] - lines[1] - xHeightMm * dpi / 25.4) <= 1,
+             qPrintable(QString::number((lines[2] - lines[1]) * 25.4 / dpi)));
 }
 
 void TestCopybookPrinting::cancelledSaveWritesNothing()
