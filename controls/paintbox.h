@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollBar;
+
 // A drawing surface that keeps what is drawn on it in a backing image, so a
 // repaint by the window system shows it again. Only reset() starts it afresh:
 // it fills the surface with its colour and runs the paint handler, which
@@ -28,6 +30,17 @@ public:
     std::function<void()> OnPaint;
 
     void reset();
+
+    // A board whose drawing may run past its right edge (the word board): the
+    // backing image widens as dots land beyond it, the view follows them, and
+    // a scroll bar, the wheel or a drag bring back what went out of sight.
+    // While the drawing fits, nothing of this shows.
+    void setGrowsRight(bool grows) { growsRight_ = grows; }
+    // How far the view is scrolled into the drawing, in pixels of the surface.
+    int scrollOffset() const { return scrollX_; }
+    void scrollTo(int offset);
+    // The drawing's width, the board's own while it fits.
+    int drawingWidth() const { return surface_.width(); }
 
     // The surface's baseline: row y from x left up to right, right not drawn;
     // a right of 0 or less counts from the surface's right edge, so the line
@@ -68,6 +81,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     bool dotsDue(qint64 nextChanceMs);
@@ -76,9 +92,14 @@ private:
     QRect devicePixels(QPoint topLeft, QPoint bottomRight) const;
     void setDot(QPoint at, QRgb rgb);
     void fillSurface(const QRect &area, const QColor &color);
+    void growTo(int width);
+    void followPen(int x);
+    // What a rectangle of the drawing covers of the widget.
+    QRect inView(const QRect &drawing) const { return drawing.translated(-scrollX_, 0); }
 
     QImage image_;
-    QSize surface_;   // the size the backing image was made for
+    QSize surface_;   // the size of the drawing the backing image holds
+    QSize view_;      // the widget's size when the drawing began
     qreal ratio_ = 1; // device pixels to a pixel of the surface
     int dotSide_ = 1; // the side of a dot, in device pixels
     quint32 pen_ = bgr::white;
@@ -89,6 +110,11 @@ private:
     QElapsedTimer clock_;
     qint64 dirtySinceNs_ = 0; // when the oldest dot not yet shown was drawn
     int dotsSinceClockRead_ = 0;
+    bool growsRight_ = false;
+    int scrollX_ = 0;
+    QScrollBar *scrollBar_ = nullptr;
+    std::optional<QPoint> dragFrom_; // the pointer and the offset when a drag began
+    int dragOffset_ = 0;
 };
 
 // The tracing world of a board: dots in white on its paint box, the pause

@@ -168,6 +168,8 @@ TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
     PaintBox1->setBaseline(composition::baselineY, composition::baselineMargin,
                            -composition::baselineMargin);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
+    // A word of 26 letters is wider than the board: the board scrolls along it.
+    PaintBox1->setGrowsRight(true);
 
     sheetnames::describeSheet(*this);
     guarded([this] { FormCreate(); });
