@@ -6,6 +6,7 @@
 #include "controls/errorguard.h"
 #include "controls/sound.h"
 #include "controls/wordfield.h"
+#include "copybook/letterbutton.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 
@@ -256,6 +257,13 @@ QToolButton *CopybookWindow::addButton(QWidget *parent, const QString &name, con
                                        const QString &accessible, const QKeySequence &key)
 {
     auto *button = new QToolButton(parent);
+    setUpButton(button, name, text, accessible, key);
+    return button;
+}
+
+void CopybookWindow::setUpButton(QToolButton *button, const QString &name, const QString &text,
+                                 const QString &accessible, const QKeySequence &key)
+{
     button->setObjectName(name);
     button->setText(text);
     button->setAccessibleName(accessible);
@@ -271,7 +279,23 @@ QToolButton *CopybookWindow::addButton(QWidget *parent, const QString &name, con
         shortcut->setObjectName(QStringLiteral("Touche_%1").arg(name));
         connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
     }
-    return button;
+}
+
+void CopybookWindow::setStars(quint8 code, int stars)
+{
+    if (auto *button = qobject_cast<LetterButton *>(letters_->button(code))) {
+        button->setStars(stars);
+        button->setAccessibleDescription(button->stars() ? QStringLiteral("%1 étoile(s) sur %2")
+                                                               .arg(button->stars())
+                                                               .arg(LetterButton::mostStars)
+                                                         : QString());
+    }
+}
+
+int CopybookWindow::stars(quint8 code) const
+{
+    auto *button = qobject_cast<LetterButton *>(letters_->button(code));
+    return button ? button->stars() : 0;
 }
 
 void CopybookWindow::buildStrip(QWidget *parent)
@@ -284,9 +308,9 @@ void CopybookWindow::buildStrip(QWidget *parent)
     const qsizetype perRow = letters.size() / 2;
     for (qsizetype i = 0; i < letters.size(); ++i) {
         const quint8 code = letters[i];
-        QToolButton *button =
-            addButton(parent, QStringLiteral("Lettre_%1").arg(code), cp1251::toUnicode(code),
-                      QStringLiteral("Lettre %1").arg(letterName(code)), QKeySequence());
+        auto *button = new LetterButton(code, parent);
+        setUpButton(button, QStringLiteral("Lettre_%1").arg(code), cp1251::toUnicode(code),
+                    QStringLiteral("Lettre %1").arg(letterName(code)), QKeySequence());
         button->setToolTip(
             QStringLiteral("Lettre %1 : tapez-la sur la page").arg(letterName(code)));
         button->setCheckable(true);

@@ -49,6 +49,9 @@ public:
     ModelAnimation &animation() { return animation_; }
     // A line under the page for what a checker has to say; empty hides it.
     void showMessage(const QString &text);
+    // The stars earned on a letter, drawn on its button of the strip (0 to 3).
+    void setStars(quint8 code, int stars);
+    int stars(quint8 code) const;
 
     // The 66 letters of the strip: the capitals in the alphabet's order,
     // then their small letters.
@@ -61,6 +64,8 @@ protected:
 private:
     QToolButton *addButton(QWidget *parent, const QString &name, const QString &text,
                            const QString &accessible, const QKeySequence &key);
+    void setUpButton(QToolButton *button, const QString &name, const QString &text,
+                     const QString &accessible, const QKeySequence &key);
     void buildStrip(QWidget *parent);
     void modelChosen();
     void levelShown();

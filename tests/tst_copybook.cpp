@@ -549,6 +549,45 @@ private slots:
         QVERIFY(message->isVisible());
     }
 
+    void starsOnTheStrip_data()
+    {
+        QTest::addColumn<int>("given");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("three") << 3 << 3;
+        QTest::newRow("more than three") << 5 << 3;
+        QTest::newRow("below none") << -1 << 0;
+    }
+    void starsOnTheStrip()
+    {
+        QFETCH(int, given);
+        QFETCH(int, shown);
+        Window w;
+        auto *button = w.window.findChild<QToolButton *>(QStringLiteral("Lettre_193"));
+        auto goldPixels = [&] {
+            const QImage image = shot(*button);
+            int gold = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    gold +=
+                        qRed(p) > 0xE0 && qGreen(p) > 0x90 && qGreen(p) < 0xD8 && qBlue(p) < 0x50;
+                }
+            return gold;
+        };
+        QCOMPARE(goldPixels(), 0);
+        w.window.setStars(193, given);
+        QCOMPARE(w.window.stars(193), shown);
+        const int gold = goldPixels();
+        QCOMPARE(gold > 0, shown > 0);
+        if (shown > 1) {
+            w.window.setStars(193, shown - 1);
+            QVERIFY(goldPixels() < gold);
+        }
+        QCOMPARE(w.window.stars(192), 0); // the others keep theirs
+    }
+
     void everyButtonHasAKeyAndAFrenchName()
     {
         Window w;
