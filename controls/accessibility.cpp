@@ -35,8 +35,12 @@ public:
 
     void doAction(const QString &actionName) override
     {
+        // Queued, as Qt's own buttons answer with an animated click: the
+        // screen reader's call returns at once, even when the click opens the
+        // modal word sheet.
         if (actionName == pressAction() && pressable())
-            static_cast<Control *>(widget())->activate();
+            QMetaObject::invokeMethod(static_cast<Control *>(widget()), &Control::activate,
+                                      Qt::QueuedConnection);
         else
             QAccessibleWidget::doAction(actionName);
     }

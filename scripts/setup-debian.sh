@@ -13,7 +13,8 @@ qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev libpulse0 fonts-liberati
 TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
 pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
 x11-xkb-utils strace man-db desktop-file-utils appstream lintian poppler-utils \
-weston qt6-wayland"
+weston qt6-wayland \
+at-spi2-core dbus python3-pyatspi"
 # For "make package" (CPack's DEB generator, its shlibdeps) and the tests of the package.
 PACKAGE_PACKAGES="dpkg-dev file"
 # Only for regenerating the data in data/ (see tools/).

@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-#include <optional>
-
 namespace {
 
 class RecordingPlayer : public SoundPlayer
@@ -38,14 +36,11 @@ void press(QWidget *widget)
 {
     QAccessibleActionInterface *actions = accessible(widget)->actionInterface();
     QVERIFY(actions);
-    // Qt's buttons answer a press with an animated click, which clicks a moment later.
-    auto *button = qobject_cast<QAbstractButton *>(widget);
-    std::optional<QSignalSpy> clicked;
-    if (button)
-        clicked.emplace(button, &QAbstractButton::clicked);
+    // A press clicks from the event loop, as Qt's buttons' animated click does.
+    QSignalSpy clicked(widget, SIGNAL(clicked()));
+    QVERIFY(clicked.isValid());
     actions->doAction(QAccessibleActionInterface::pressAction());
-    if (button)
-        QTRY_COMPARE(clicked->count(), 1);
+    QTRY_COMPARE(clicked.count(), 1);
 }
 
 // The controls a learner acts on: pictures and panels that take a click, the
@@ -225,12 +220,17 @@ void TestAccessibility::pressDoesWhatAClickDoes()
         QCOMPARE(control(Form1, name)->pos(), place);
 
     bool sheetOpened = false;
-    QTimer::singleShot(0, [&] {
-        sheetOpened = FicheMot->isVisible();
-        FicheMot->close();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (FicheMot->isVisible()) {
+            sheetOpened = true;
+            FicheMot->close();
+        }
     });
+    closer.start(10);
     press(control(Form1, "ImageMot"));
     QVERIFY(sheetOpened);
+    closer.stop();
 
     sheet.show();
     sheet.setText(QString());
