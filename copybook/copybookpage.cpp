@@ -86,6 +86,8 @@ CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animati
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::CrossCursor);
     setMinimumSize(400, 250);
+    connect(&hint_, &ModelAnimation::changed, this,
+            [this] { update(geometry_.learnerCell.toAlignedRect().adjusted(-2, -2, 2, 2)); });
     connect(&animation_, &ModelAnimation::changed, this,
             [this] { update(geometry_.modelCell.toAlignedRect().adjusted(-2, -2, 2, 2)); });
     relayout();
@@ -93,7 +95,27 @@ CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animati
 
 void CopybookPage::modelChanged()
 {
+    stopHint();
     relayout();
+}
+
+void CopybookPage::playHint(qsizetype stroke)
+{
+    if (stroke < 0 || stroke >= animation_.strokes().size())
+        return;
+    hintStroke_ = stroke;
+    hint_.setSpeed(animation_.speed());
+    hint_.setStrokes({animation_.strokes()[stroke]});
+    hint_.play();
+}
+
+void CopybookPage::stopHint()
+{
+    if (hintStroke_ < 0)
+        return;
+    hintStroke_ = -1;
+    hint_.setStrokes({});
+    update(geometry_.learnerCell.toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void CopybookPage::setModelShown(Model shown)
@@ -236,9 +258,9 @@ void CopybookPage::paintModel(QPainter &painter, QPointF origin, const QColor &c
     }
 }
 
-void CopybookPage::paintMarker(QPainter &painter, QPointF origin, qsizetype stroke) const
+void CopybookPage::paintMarker(QPainter &painter, QPointF origin, const Stroke &model,
+                               qsizetype number) const
 {
-    const Stroke &model = animation_.strokes().at(stroke);
     if (model.isEmpty())
         return;
     const double scale = geometry_.scale;
@@ -263,7 +285,7 @@ void CopybookPage::paintMarker(QPainter &painter, QPointF origin, qsizetype stro
     painter.setFont(font);
     painter.setPen(paper);
     painter.drawText(QRectF(start - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
-                     Qt::AlignCenter, QString::number(stroke + 1));
+                     Qt::AlignCenter, QString::number(number));
 }
 
 QColor CopybookPage::colourOf(qsizetype stroke) const
@@ -335,13 +357,22 @@ void CopybookPage::paintEvent(QPaintEvent *event)
             paintModel(painter, geometry_.modelOrigin, ink, true);
             for (qsizetype s = 0; s < animation_.strokes().size(); ++s)
                 if (animation_.dotsShownOf(s) > 0)
-                    paintMarker(painter, geometry_.modelOrigin, s);
+                    paintMarker(painter, geometry_.modelOrigin, animation_.strokes()[s], s + 1);
         }
         // The start of the stroke to write next, over the faint model; it
         // goes while a stroke is being written.
         if (guide_ && !writing_ && learner_.size() < animation_.strokes().size() &&
             dirty.intersects(geometry_.learnerCell.toAlignedRect()))
-            paintMarker(painter, geometry_.learnerOrigin, learner_.size());
+            paintMarker(painter, geometry_.learnerOrigin, animation_.strokes()[learner_.size()],
+                        learner_.size() + 1);
+        if (hintStroke_ >= 0 && dirty.intersects(geometry_.learnerCell.toAlignedRect())) {
+            painter.setPen(roundPen(orange, penWidth));
+            const Stroke &hint = hint_.strokes().first();
+            drawPolyline(painter, hint, hint_.dotsShownOf(0),
+                         [this](QPointF p) { return geometry_.inLearner(p); });
+            if (hint_.dotsShown() > 0)
+                paintMarker(painter, geometry_.learnerOrigin, hint, hintStroke_ + 1);
+        }
         paintStrokeInProgress(painter, dirty);
     });
 }
@@ -350,6 +381,7 @@ void CopybookPage::penDown(QPointF at)
 {
     if (!geometry_.learnerCell.contains(at))
         return;
+    stopHint(); // the learner takes the pen again
     writing_ = true;
     learner_.append(Stroke{geometry_.learnerUnits(at)});
     states_.append(StrokeState::Written);

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "copybook/modelanimation.h"
 #include "copybook/pagegeometry.h"
 #include "core/strokes.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QWidget>
-
-class ModelAnimation;
 
 // The copybook page: the ruling, the model's cell and the learner's cell
 // beside it. The learner writes in their cell with a mouse, a finger or a
@@ -61,6 +60,12 @@ public:
     const StrokeList &learnerStrokes() const { return learner_; }
     StrokeState strokeState(qsizetype index) const { return states_.value(index); }
     void setStrokeState(qsizetype index, StrokeState state);
+    // Writes one model stroke again in orange over the learner's cell, with its
+    // start mark and arrow: a hint, gone when the learner writes again.
+    void playHint(qsizetype stroke);
+    void stopHint();
+    qsizetype hintStroke() const { return hintStroke_; } // -1: none
+    ModelAnimation &hintAnimation() { return hint_; }
     void takeBackStroke();
     void clearStrokes();
 
@@ -87,7 +92,8 @@ private:
     void relayout();
     void paintRuling(QPainter &painter) const;
     void paintModel(QPainter &painter, QPointF origin, const QColor &colour, bool animated) const;
-    void paintMarker(QPainter &painter, QPointF origin, qsizetype stroke) const;
+    void paintMarker(QPainter &painter, QPointF origin, const Stroke &model,
+                     qsizetype number) const;
     void paintLearner(QPainter &painter, qsizetype count) const;
     void paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const;
     QColor colourOf(qsizetype stroke) const;
@@ -109,4 +115,6 @@ private:
     StrokeList learner_;
     QList<StrokeState> states_;
     bool writing_ = false;
+    ModelAnimation hint_;
+    qsizetype hintStroke_ = -1;
 };

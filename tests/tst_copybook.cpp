@@ -549,6 +549,37 @@ private slots:
         QVERIFY(message->isVisible());
     }
 
+    // A hint writes one model stroke again, in orange, in the learner's cell.
+    void hintReplaysOneStroke()
+    {
+        Window w(smallZhe);
+        w.window.chooseLevel(CopybookWindow::Level::Copy);
+        CopybookPage &page = w.page();
+        page.playHint(1);
+        QCOMPARE(page.hintStroke(), 1);
+        ModelAnimation &hint = page.hintAnimation();
+        QVERIFY(hint.isRunning());
+        for (int i = 0; i < 10000 && !hint.isFinished(); ++i)
+            hint.tick();
+        const StrokeList model = w.window.animation().strokes();
+        const PageGeometry &g = w.geometry();
+        QImage image = shot(page);
+        const QPointF start = g.inLearner(model[1].first());
+        for (QPointF p : model[1]) {
+            const QPointF at = g.inLearner(p);
+            // The start mark's number is written in white over its disc.
+            if (QLineF(at, start).length() > std::max(7.0, 2.6 * g.scale) + 1)
+                QVERIFY(isOrange(image.pixel(pixelAt(at))));
+        }
+        const QPointF elsewhere = g.inLearner(model[2][model[2].size() / 2]);
+        QVERIFY(!isOrange(image.pixel(pixelAt(elsewhere))));
+
+        write(page, Device::Mouse, pathIn(g.learnerCell, 0.1, 0.3));
+        QCOMPARE(page.hintStroke(), -1);
+        image = shot(page);
+        QVERIFY(!isOrange(image.pixel(pixelAt(g.inLearner(model[1][model[1].size() / 2])))));
+    }
+
     void starsOnTheStrip_data()
     {
         QTest::addColumn<int>("given");
