@@ -14,7 +14,9 @@ void TForm1::keyPressEvent(QKeyEvent *event)
 {
     const BoardKey key =
         boardKeyFor(event->key(), event->modifiers(), event->text(), event->nativeScanCode());
-    if (key.action == BoardAction::None) {
+    // A key held down repeats: the letter would start again each time its
+    // tracing ends, and the word sheet open again once closed.
+    if (key.action == BoardAction::None || event->isAutoRepeat()) {
         QWidget::keyPressEvent(event);
         return;
     }

@@ -180,6 +180,15 @@ private slots:
         QVERIFY(form_->Pret);
     }
 
+    // A letter key held down chose its letter at its first press; its repeats choose nothing.
+    void repeatsOfAHeldKeyAreIgnored()
+    {
+        QKeyEvent repeat(QEvent::KeyPress, 0x424, Qt::NoModifier, 38, 0, 0, "ф", true);
+        QApplication::sendEvent(form_.get(), &repeat);
+        QVERIFY(form_->CodeLettre.isEmpty());
+        QCOMPARE(whitePixels(board()->image()), 0);
+    }
+
     void speedKeys_data()
     {
         QTest::addColumn<int>("code");
