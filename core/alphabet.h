@@ -59,8 +59,9 @@ inline constexpr std::array<quint8, 33> smallLetters = [] {
 // The 66 letters by rising code (Ё, ё, А … Я, а … я), the order of a font's records.
 QList<quint8> lettersByCode();
 
-// The 46 characters written in the punctuation form, the space among them;
-// each also starts the word after it. Both ranges hold Latin letters (A, Z, a).
+// The 54 characters written in the punctuation form, the space among them;
+// each also starts the word after it. Both ranges hold Latin letters (A, Z, a);
+// eight typographic marks („ … “ – — « » №) stand outside the ranges.
 bool isNonLetter(quint8 code);
 // The non-letters by rising code, without the space, which is never traced:
 // the records of the punctuation font.

@@ -110,12 +110,12 @@ void TestAlphabet::lettersByRisingCode()
 void TestAlphabet::punctuationIsTheNonLettersButTheSpace()
 {
     const QList<quint8> codes = alphabet::punctuationCodes();
-    QCOMPARE(codes.size(), 45);
+    QCOMPARE(codes.size(), 53);
     QVERIFY(!codes.contains(quint8(' ')));
     for (int c = 0; c < 256; ++c)
         QCOMPARE(codes.contains(quint8(c)), c != ' ' && alphabet::isNonLetter(quint8(c)));
     QCOMPARE(codes.first(), quint8('!'));
-    QCOMPARE(codes.last(), quint8(172));
+    QCOMPARE(codes.last(), quint8(187));
 }
 
 void TestAlphabet::fontFileOfEachForm_data()

@@ -55,7 +55,7 @@ class TestComposition : public QObject
 private slots:
     void nonLetterSetHasItsRanges_data();
     void nonLetterSetHasItsRanges();
-    void nonLetterSetHasExactly46Codes();
+    void nonLetterSetHasExactly54Codes();
     void formOfEachCharacter_data();
     void formOfEachCharacter();
     void shorterWordIsNeverReadOutside();
@@ -84,8 +84,18 @@ void TestComposition::nonLetterSetHasItsRanges_data()
     QTest::newRow("right brace") << 125 << true;
     QTest::newRow("tilde") << 126 << false;
     QTest::newRow("DEL") << 127 << false;
-    QTest::newRow("byte before not sign") << 171 << false;
+    QTest::newRow("opening guillemet") << 171 << true;
     QTest::newRow("not sign") << 172 << true;
+    QTest::newRow("closing guillemet") << 187 << true;
+    QTest::newRow("low double quote") << 132 << true;
+    QTest::newRow("ellipsis") << 133 << true;
+    QTest::newRow("per mille, beside them") << 137 << false;
+    QTest::newRow("left double quote") << 147 << true;
+    QTest::newRow("right double quote, not Russian") << 148 << false;
+    QTest::newRow("en dash") << 150 << true;
+    QTest::newRow("em dash") << 151 << true;
+    QTest::newRow("numero sign") << 185 << true;
+    QTest::newRow("degree sign") << 176 << false;
     QTest::newRow("soft hyphen") << 173 << false;
     QTest::newRow("Ё") << 168 << false;
     QTest::newRow("ё") << 184 << false;
@@ -100,12 +110,12 @@ void TestComposition::nonLetterSetHasItsRanges()
     QCOMPARE(alphabet::isNonLetter(quint8(code)), nonLetter);
 }
 
-void TestComposition::nonLetterSetHasExactly46Codes()
+void TestComposition::nonLetterSetHasExactly54Codes()
 {
     int members = 0;
     for (int code = 0; code < 256; ++code)
         members += alphabet::isNonLetter(quint8(code)) ? 1 : 0;
-    QCOMPARE(members, 46);
+    QCOMPARE(members, 54);
 }
 
 void TestComposition::formOfEachCharacter_data()
@@ -137,6 +147,20 @@ void TestComposition::formOfEachCharacter_data()
                                 << "PP";
     QTest::newRow("a space before a letter ends the one before") << "аб в"
                                                                  << "BFPI";
+    QTest::newRow("мир in French quotes") << "«мир»"
+                                          << "PBMMP";
+    QTest::newRow("мир in French quotes, spaced") << "« мир »"
+                                                  << "PPBMFPP";
+    QTest::newRow("мир in Russian quotes") << "„мир“"
+                                           << "PBMMP";
+    QTest::newRow("an em dash between two words") << "мир — мы"
+                                                  << "BMFPPPBF";
+    QTest::newRow("an en dash starts the word after it") << "да–нет"
+                                                         << "BMPBMF";
+    QTest::newRow("an ellipsis after a word") << "да…"
+                                              << "BMP";
+    QTest::newRow("numero sign before a figure") << "№1"
+                                                 << "PP";
 }
 
 void TestComposition::formOfEachCharacter()
