@@ -130,6 +130,9 @@ private slots:
         // And none beside it, away from the path.
         const QImage shot = copybook->shot();
         QVERIFY(!isInk(shot.pixel(path[6] + QPoint(0, 25))));
+        const QString saveTo = qEnvironmentVariable("VELISK_COPYBOOK_SCREENSHOT");
+        if (!saveTo.isEmpty())
+            shot.save(saveTo, "PNG");
         stop(*velisk);
     }
 };

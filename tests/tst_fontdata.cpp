@@ -7,6 +7,7 @@
 #include "core/kerning.h"
 #include "core/numbers.h"
 #include "core/strokefont.h"
+#include "core/strokes.h"
 #include "core/tracer.h"
 #include "core/wordplacement.h"
 #include "fontmeasures.h"
@@ -65,14 +66,14 @@ bool touching(QPoint a, QPoint b)
     return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
 }
 
-// The pen lifts wherever two dots in a row are not neighbours.
-QList<QList<QPoint>> strokesOf(const QList<QPoint> &dots)
+// The strokes as the core cuts them at the pen's lifts, in whole dots.
+QList<QList<QPoint>> dotStrokes(const QList<QPoint> &dots)
 {
     QList<QList<QPoint>> strokes;
-    for (qsizetype i = 0; i < dots.size(); ++i) {
-        if (i == 0 || !touching(dots[i - 1], dots[i]))
-            strokes.append(QList<QPoint>());
-        strokes.last().append(dots[i]);
+    for (const Stroke &stroke : strokesOf(dots)) {
+        strokes.append(QList<QPoint>());
+        for (QPointF p : stroke)
+            strokes.last().append(p.toPoint());
     }
     return strokes;
 }
@@ -81,7 +82,7 @@ QList<QList<QPoint>> strokesOf(const QList<QPoint> &dots)
 // the right, so that the marks of ё and й, written after it, do not count.
 QPoint exitEnd(const QList<QPoint> &dots)
 {
-    const auto strokes = strokesOf(dots);
+    const auto strokes = dotStrokes(dots);
     qsizetype best = 0;
     int right = std::numeric_limits<int>::min();
     for (qsizetype s = 0; s < strokes.size(); ++s)
@@ -289,7 +290,7 @@ void TestFontData::strokes()
     for (qsizetype i = 1; i < dots.size(); ++i)
         QVERIFY2(dots[i] != dots[i - 1],
                  qPrintable(QString("dot %1 repeats the one before").arg(i)));
-    const auto strokes = strokesOf(dots);
+    const auto strokes = dotStrokes(dots);
     QString starts;
     for (const auto &s : strokes)
         starts += QString(" (%1,%2)").arg(s.first().x()).arg(s.first().y());
@@ -321,7 +322,7 @@ void TestFontData::penOrder()
     QFETCH(quint8, letter);
     QFETCH(QString, rule);
     const QList<QPoint> dots = readLetter(letterFonts[Isolated], letter)->dots;
-    const QList<QPoint> first = strokesOf(dots).first();
+    const QList<QPoint> first = dotStrokes(dots).first();
     const QRect body = boundsOf(first, 76);
     const QPoint start = dots.first();
     if (rule == "counter-clockwise from the upper right") {
@@ -353,7 +354,7 @@ void TestFontData::penOrder()
                  qPrintable(QString("starts at x %1").arg(start.x())));
         QVERIFY(dots[6].x() > start.x());
     } else if (rule == "marks after the body") {
-        const auto strokes = strokesOf(dots);
+        const auto strokes = dotStrokes(dots);
         QVERIFY(strokes.size() > 1);
         const int bodyTop = boundsOf(strokes.first()).top();
         for (qsizetype s = 1; s < strokes.size(); ++s)
@@ -379,7 +380,7 @@ void TestFontData::penOrder()
     } else if (rule == "two arcs back to back") {
         // ")(": at half its height the first stroke stands right of both its
         // ends and the last left of both of its own, facing without crossing.
-        const auto strokes = strokesOf(dots);
+        const auto strokes = dotStrokes(dots);
         const auto waist = [](const QList<QPoint> &arc) {
             const QRect box = boundsOf(arc);
             const int middle = (box.top() + box.bottom()) / 2;
@@ -430,7 +431,7 @@ void TestFontData::entryAndExit()
     // comes in, it may stand for the start of the first stroke (the lead-in of
     // л, м, т, я): never more than half of that stroke, and nothing after it.
     const auto isolated = readLetter(letterFonts[Isolated], letter);
-    const qsizetype firstStroke = strokesOf(isolated->dots).first().size();
+    const qsizetype firstStroke = dotStrokes(isolated->dots).first().size();
     for (Form f : {Initial, Final, Medial}) {
         const auto l = readLetter(letterFonts[f], letter);
         qsizetype leadIn = 0;
