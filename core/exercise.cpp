@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/exercise.h"
+
+using strokecheck::Fault;
+
+Exercise::Exercise(StrokeList model, strokecheck::Options options)
+    : model_(std::move(model)), options_(options)
+{
+}
+
+QString Exercise::message(Fault fault)
+{
+    switch (fault) {
+    case Fault::None:
+        break;
+    case Fault::Start:
+        return QStringLiteral("Commence ici");
+    case Fault::Backwards:
+        return QStringLiteral("Dans l'autre sens");
+    case Fault::Shape:
+        return QStringLiteral("La forme n'y est pas encore");
+    case Fault::TooSmall:
+        return QStringLiteral("Trop petit");
+    case Fault::TooLarge:
+        return QStringLiteral("Trop grand");
+    case Fault::Later:
+        return QStringLiteral("Ce trait vient plus tard");
+    case Fault::Missing:
+        return QStringLiteral("Il manque un trait");
+    }
+    return {};
+}
+
+int Exercise::starsFor(int misses)
+{
+    return misses == 0 ? 3 : misses <= 2 ? 2 : 1;
+}
+
+Exercise::Outcome Exercise::submit(const Stroke &stroke)
+{
+    Outcome outcome;
+    if (finished() || model_.isEmpty()) {
+        outcome.verdict.fault = Fault::Shape;
+        outcome.verdict.modelStroke = accepted_.size();
+        outcome.message = message(Fault::Shape);
+        return outcome;
+    }
+    outcome.verdict = strokecheck::checkStroke(model_, accepted_, stroke, options_);
+    if (outcome.verdict.passed()) {
+        accepted_.append(stroke);
+        missesOnStroke_ = 0;
+        outcome.finished = finished();
+        if (outcome.finished)
+            outcome.stars = starsFor(misses_);
+        return outcome;
+    }
+    ++misses_;
+    // Shown once, at the second miss: more would write the letter for the learner.
+    outcome.hint = ++missesOnStroke_ == 2;
+    outcome.message = message(outcome.verdict.fault);
+    return outcome;
+}
+
+void Exercise::takeBack()
+{
+    if (!accepted_.isEmpty())
+        accepted_.removeLast();
+    missesOnStroke_ = 0;
+}
+
+void Exercise::restart()
+{
+    accepted_.clear();
+    misses_ = 0;
+    missesOnStroke_ = 0;
+}
