@@ -15,6 +15,7 @@
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/letterboard.h"
+#include "core/progress.h"
 #include "core/tracer.h"
 #include "sheet/UnitMot.h"
 
@@ -215,6 +216,8 @@ void TForm1::openCopybook()
         const int chosen = CodeLettre.toInt();
         CopybookWindow copybook(fonts, Sons.get(), chosen ? quint8(chosen) : quint8(192), this);
         copybook.chooseSpeed(ModelAnimation::speedForDelay(Delai));
+        Progress progress(Progress::defaultPath());
+        copybook.setProgress(&progress);
         copybook.exec();
     });
 }

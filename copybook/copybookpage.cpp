@@ -151,6 +151,7 @@ void CopybookPage::takeBackStroke()
     writing_ = false;
     learner_.removeLast();
     states_.removeLast();
+    opacities_.removeLast();
     redrawLayer();
     emit strokeTakenBack(int(learner_.size()));
 }
@@ -161,9 +162,48 @@ void CopybookPage::clearStrokes()
     const bool any = !learner_.isEmpty();
     learner_.clear();
     states_.clear();
+    opacities_.clear();
     redrawLayer();
     if (any)
         emit strokesCleared();
+}
+
+void CopybookPage::setStrokeOpacity(qsizetype index, double opacity)
+{
+    if (index < 0 || index >= opacities_.size())
+        return;
+    opacities_[index] = opacity;
+    redrawLayer();
+}
+
+void CopybookPage::removeStroke(qsizetype index)
+{
+    if (index < 0 || index >= learner_.size())
+        return;
+    if (writing_ && index == learner_.size() - 1)
+        writing_ = false;
+    learner_.removeAt(index);
+    states_.removeAt(index);
+    opacities_.removeAt(index);
+    redrawLayer();
+}
+
+void CopybookPage::setNextStroke(qsizetype stroke)
+{
+    nextStroke_ = stroke;
+    update();
+}
+
+void CopybookPage::setMarkerGrowth(double growth)
+{
+    markerGrowth_ = growth;
+    update();
+}
+
+void CopybookPage::setFlash(bool on)
+{
+    flash_ = on;
+    redrawLayer();
 }
 
 std::optional<std::pair<QPointF, QPointF>> CopybookPage::arrowOn(const Stroke &stroke)
@@ -259,7 +299,7 @@ void CopybookPage::paintModel(QPainter &painter, QPointF origin, const QColor &c
 }
 
 void CopybookPage::paintMarker(QPainter &painter, QPointF origin, const Stroke &model,
-                               qsizetype number) const
+                               qsizetype number, double growth) const
 {
     if (model.isEmpty())
         return;
@@ -277,7 +317,7 @@ void CopybookPage::paintMarker(QPainter &painter, QPointF origin, const Stroke &
         painter.drawPolygon(head);
     }
     const QPointF start = origin + model.first() * scale;
-    const double radius = std::max(7.0, 2.6 * scale);
+    const double radius = std::max(7.0, 2.6 * scale) * growth;
     painter.drawEllipse(start, radius, radius);
     QFont font = painter.font();
     font.setBold(true);
@@ -301,11 +341,20 @@ QColor CopybookPage::colourOf(qsizetype stroke) const
     return ink;
 }
 
+QColor CopybookPage::fadedColourOf(qsizetype stroke) const
+{
+    QColor colour = colourOf(stroke);
+    colour.setAlphaF(float(opacities_.value(stroke, 1)));
+    return colour;
+}
+
 void CopybookPage::paintLearner(QPainter &painter, qsizetype count) const
 {
     const double scale = geometry_.scale;
     for (qsizetype s = 0; s < count; ++s) {
-        painter.setPen(roundPen(colourOf(s), penWidth));
+        // A flash draws the finished letter bolder for a moment.
+        const bool bold = flash_ && states_.value(s) == StrokeState::Accepted;
+        painter.setPen(roundPen(fadedColourOf(s), bold ? 2.5 * penWidth : penWidth));
         drawPolyline(painter, learner_[s], learner_[s].size(),
                      [&](QPointF p) { return geometry_.learnerOrigin + p * scale; });
     }
@@ -361,10 +410,16 @@ void CopybookPage::paintEvent(QPaintEvent *event)
         }
         // The start of the stroke to write next, over the faint model; it
         // goes while a stroke is being written.
-        if (guide_ && !writing_ && learner_.size() < animation_.strokes().size() &&
+        const qsizetype next = nextStroke_ >= 0 ? nextStroke_ : learner_.size();
+        const bool nextExists = next < animation_.strokes().size();
+        if (guide_ && !writing_ && nextExists &&
             dirty.intersects(geometry_.learnerCell.toAlignedRect()))
-            paintMarker(painter, geometry_.learnerOrigin, animation_.strokes()[learner_.size()],
-                        learner_.size() + 1);
+            paintMarker(painter, geometry_.learnerOrigin, animation_.strokes()[next], next + 1,
+                        markerGrowth_);
+        // Copying, the start to look for is the model's own.
+        if (!guide_ && shown_ == Model::Whole && nextExists && markerGrowth_ != 1)
+            paintMarker(painter, geometry_.modelOrigin, animation_.strokes()[next], next + 1,
+                        markerGrowth_);
         if (hintStroke_ >= 0 && dirty.intersects(geometry_.learnerCell.toAlignedRect())) {
             painter.setPen(roundPen(orange, penWidth));
             const Stroke &hint = hint_.strokes().first();
@@ -385,6 +440,7 @@ void CopybookPage::penDown(QPointF at)
     writing_ = true;
     learner_.append(Stroke{geometry_.learnerUnits(at)});
     states_.append(StrokeState::Written);
+    opacities_.append(1);
     if (guide_)
         update(geometry_.learnerCell.toAlignedRect()); // the guide's marker goes
     else

@@ -69,6 +69,15 @@ public:
     void takeBackStroke();
     void clearStrokes();
 
+    // What a checker shows over the writing: a stroke fading away, the
+    // guide's marker on the stroke expected next and growing as it pulses,
+    // the whole letter flashing.
+    void setStrokeOpacity(qsizetype index, double opacity);
+    void removeStroke(qsizetype index);
+    void setNextStroke(qsizetype stroke); // -1: the one after the last written
+    void setMarkerGrowth(double growth);  // 1 at rest
+    void setFlash(bool on);
+
     // Where an arrowhead stands on a stroke and which way it points (a unit
     // vector); nothing for a stroke too short to carry one.
     static std::optional<std::pair<QPointF, QPointF>> arrowOn(const Stroke &stroke);
@@ -92,11 +101,12 @@ private:
     void relayout();
     void paintRuling(QPainter &painter) const;
     void paintModel(QPainter &painter, QPointF origin, const QColor &colour, bool animated) const;
-    void paintMarker(QPainter &painter, QPointF origin, const Stroke &model,
-                     qsizetype number) const;
+    void paintMarker(QPainter &painter, QPointF origin, const Stroke &model, qsizetype number,
+                     double growth = 1) const;
     void paintLearner(QPainter &painter, qsizetype count) const;
     void paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const;
     QColor colourOf(qsizetype stroke) const;
+    QColor fadedColourOf(qsizetype stroke) const;
     void paintLayer();
     void redrawLayer();
     void penDown(QPointF at);
@@ -114,7 +124,11 @@ private:
     bool guide_ = false;
     StrokeList learner_;
     QList<StrokeState> states_;
+    QList<double> opacities_;
     bool writing_ = false;
+    qsizetype nextStroke_ = -1;
+    double markerGrowth_ = 1;
+    bool flash_ = false;
     ModelAnimation hint_;
     qsizetype hintStroke_ = -1;
 };

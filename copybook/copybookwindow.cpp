@@ -6,6 +6,7 @@
 #include "controls/errorguard.h"
 #include "controls/sound.h"
 #include "controls/wordfield.h"
+#include "copybook/coach.h"
 #include "copybook/letterbutton.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
@@ -234,11 +235,23 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     page_ = new CopybookPage(copybookRuling(fonts_.sans), animation_, this);
     layout->addWidget(page_, 1);
 
-    message_ = new QLabel(this);
+    // Laid over the foot of the page rather than under it: a message coming
+    // and going must not move the page while the learner writes.
+    message_ = new QLabel(page_);
     message_->setObjectName(QStringLiteral("LigneMessage"));
     message_->setAccessibleName(QStringLiteral("Message"));
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont messageFont = message_->font();
+    messageFont.setPointSizeF(messageFont.pointSizeF() * 1.4);
+    message_->setFont(messageFont);
     message_->hide();
-    layout->addWidget(message_);
+    page_->installEventFilter(this);
+
+    // The checker's stars and settings share the buttons' row, so the page
+    // keeps its height.
+    coach_ = new CopybookCoach(*this);
+    actions->insertWidget(actions->indexOf(undo), coach_->bar());
 
     connect(&animation_, &ModelAnimation::changed, this, [this] {
         pause_->setText(animation_.isHeld() ? QStringLiteral("Reprendre (Espace)")
@@ -359,6 +372,7 @@ void CopybookWindow::modelChosen()
     page_->clearStrokes();
     page_->modelChanged();
     levelShown();
+    emit exerciseChanged();
 }
 
 void CopybookWindow::chooseLevel(Level level)
@@ -367,6 +381,7 @@ void CopybookWindow::chooseLevel(Level level)
     levels_->button(int(level))->setChecked(true);
     page_->clearStrokes();
     levelShown();
+    emit exerciseChanged();
 }
 
 void CopybookWindow::chooseSpeed(ModelAnimation::Speed speed)
@@ -411,10 +426,24 @@ void CopybookWindow::sayLetter()
                      ".wav");
 }
 
+void CopybookWindow::setProgress(Progress *progress)
+{
+    coach_->setProgress(progress);
+}
+
 void CopybookWindow::showMessage(const QString &text)
 {
     message_->setText(text);
     message_->setVisible(!text.isEmpty());
+}
+
+bool CopybookWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == page_ && event->type() == QEvent::Resize) {
+        const int height = message_->sizeHint().height() + 8;
+        message_->setGeometry(0, page_->height() - height, page_->width(), height);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CopybookWindow::keyPressEvent(QKeyEvent *event)

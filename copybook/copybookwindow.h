@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QList>
 
+class CopybookCoach;
+class Progress;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
@@ -52,13 +54,23 @@ public:
     // The stars earned on a letter, drawn on its button of the strip (0 to 3).
     void setStars(quint8 code, int stars);
     int stars(quint8 code) const;
+    CopybookCoach &coach() { return *coach_; }
+    // Where the learner's stars are kept; none keeps nothing.
+    void setProgress(Progress *progress);
+    // The woman's voice says the letter shown; a word is not said.
+    void sayLetter();
 
     // The 66 letters of the strip: the capitals in the alphabet's order,
     // then their small letters.
     static QList<quint8> stripLetters();
     static QString letterName(quint8 code);
 
+signals:
+    // Another letter, word or level: the writing starts again.
+    void exerciseChanged();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -69,7 +81,6 @@ private:
     void buildStrip(QWidget *parent);
     void modelChosen();
     void levelShown();
-    void sayLetter();
 
     FontFiles fonts_;
     SoundPlayer *voice_ = nullptr;
@@ -78,6 +89,7 @@ private:
     WordField *wordField_ = nullptr;
     QLabel *printed_ = nullptr;
     QLabel *message_ = nullptr;
+    CopybookCoach *coach_ = nullptr;
     QButtonGroup *letters_ = nullptr;
     QButtonGroup *levels_ = nullptr;
     QButtonGroup *speeds_ = nullptr;

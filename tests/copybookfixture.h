@@ -69,6 +69,14 @@ inline bool isInk(QRgb pixel)
     return qRed(pixel) < 0x60 && qGreen(pixel) < 0x60 && qBlue(pixel) < 0x60;
 }
 
+// The learner's pen in any of its colours: ink as written, green or red once
+// checked, the red paler as it fades.
+inline bool isPen(QRgb pixel)
+{
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return isInk(pixel) || (r > g + 40 && r > b + 40) || (g > r + 30 && g > b + 20);
+}
+
 inline bool isOrange(QRgb pixel)
 {
     return qRed(pixel) > 0xE0 && qGreen(pixel) > 0x70 && qGreen(pixel) < 0xB0 &&

@@ -476,7 +476,7 @@ private slots:
         }
         const QImage page = shot(w.page());
         for (QPointF p : first + second)
-            QVERIFY(isInk(page.pixel(p.toPoint())));
+            QVERIFY(isPen(page.pixel(p.toPoint())));
     }
 
     void takingBackAndClearing_data()
@@ -507,13 +507,13 @@ private slots:
         QCOMPARE(w.page().learnerStrokes(), StrokeList{kept});
         QCOMPARE(takenBack.size(), 1);
         QImage page = shot(w.page());
-        QVERIFY(isInk(page.pixel(first[5].toPoint())));
-        QVERIFY(!isInk(page.pixel(second[5].toPoint())));
+        QVERIFY(isPen(page.pixel(first[5].toPoint())));
+        QVERIFY(!isPen(page.pixel(second[5].toPoint())));
 
         QTest::keyClick(&w.window, Qt::Key_Delete);
         QVERIFY(w.page().learnerStrokes().isEmpty());
         page = shot(w.page());
-        QVERIFY(!isInk(page.pixel(first[5].toPoint())));
+        QVERIFY(!isPen(page.pixel(first[5].toPoint())));
     }
 
     void resizingKeepsTheStrokesInFontUnits()
@@ -527,7 +527,7 @@ private slots:
         QCOMPARE(w.page().learnerStrokes(), before);
         const QImage page = shot(w.page());
         for (QPointF p : before.first())
-            QVERIFY(isInk(page.pixel(pixelAt(w.geometry().inLearner(p)))));
+            QVERIFY(isPen(page.pixel(pixelAt(w.geometry().inLearner(p)))));
         // The window never shrinks below its least size.
         w.window.resize(500, 300);
         QTRY_COMPARE(w.window.size(), QSize(800, 560));
@@ -544,6 +544,7 @@ private slots:
         w.page().setStrokeState(0, CopybookPage::StrokeState::Accepted);
         QCOMPARE(shot(w.page()).pixel(path[5].toPoint()), CopybookPage::accepted.rgb());
         auto *message = w.window.findChild<QLabel *>(QStringLiteral("LigneMessage"));
+        w.window.showMessage(QString());
         QVERIFY(!message->isVisible());
         w.window.showMessage(QStringLiteral("Bien !"));
         QVERIFY(message->isVisible());
@@ -623,7 +624,7 @@ private slots:
     {
         Window w;
         const QList<QToolButton *> buttons = w.window.findChildren<QToolButton *>();
-        QCOMPARE(buttons.size(), 66 + 4 + 2 + 3 + 3 + 3);
+        QCOMPARE(buttons.size(), 66 + 4 + 2 + 3 + 3 + 3 + 1);
         for (QToolButton *button : buttons) {
             QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
             // Letters are chosen by typing them; Fermer is Esc.

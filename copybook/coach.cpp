@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "copybook/coach.h"
+
+#include "controls/errorguard.h"
+#include "copybook/copybookwindow.h"
+#include "core/progress.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <cmath>
+
+using strokecheck::Fault;
+using strokecheck::Leniency;
+using strokecheck::Placement;
+
+namespace {
+
+const QColor gold{0xF9, 0xA8, 0x25};
+
+QString starsText(int stars)
+{
+    return QString(stars, QChar(0x2605)) + QString(3 - stars, QChar(0x2606));
+}
+
+} // namespace
+
+CopybookCoach::CopybookCoach(CopybookWindow &window) : QObject(&window), window_(window)
+{
+    setObjectName(QStringLiteral("Coach"));
+    confirm_ = [this] {
+        return QMessageBox::question(&window_, QStringLiteral("Cahier - Velisk"),
+                                     QStringLiteral("Effacer toutes les étoiles gagnées ?")) ==
+               QMessageBox::Yes;
+    };
+
+    bar_ = new QWidget(&window);
+    auto *layout = new QHBoxLayout(bar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    starsLabel_ = new QLabel(bar_);
+    starsLabel_->setObjectName(QStringLiteral("Etoiles"));
+    QFont bold = starsLabel_->font();
+    bold.setBold(true);
+    starsLabel_->setFont(bold);
+    QPalette palette = starsLabel_->palette();
+    palette.setColor(QPalette::WindowText, gold);
+    starsLabel_->setPalette(palette);
+    layout->addWidget(starsLabel_);
+    layout->addSpacing(12);
+
+    auto *leniencyLabel = new QLabel(QStringLiteral("E&xigence :"), bar_);
+    leniencyBox_ = new QComboBox(bar_);
+    leniencyBox_->setObjectName(QStringLiteral("Exigence"));
+    leniencyBox_->setAccessibleName(QStringLiteral("Exigence de la correction"));
+    leniencyBox_->addItems(
+        {QStringLiteral("Indulgent"), QStringLiteral("Normal"), QStringLiteral("Exigeant")});
+    leniencyBox_->setCurrentIndex(int(Leniency::Normal));
+    leniencyBox_->setFocusPolicy(Qt::NoFocus);
+    leniencyLabel->setBuddy(leniencyBox_);
+    connect(leniencyBox_, &QComboBox::currentIndexChanged, this, [this] {
+        guarded([this] {
+            window_.page().clearStrokes();
+            restart();
+        });
+    });
+    layout->addWidget(leniencyLabel);
+    layout->addWidget(leniencyBox_);
+
+    auto *again = new QToolButton(bar_);
+    again->setObjectName(QStringLiteral("Recommencer"));
+    again->setText(QStringLiteral("Recommencer"));
+    again->setAccessibleName(QStringLiteral("Recommencer : effacer toutes les étoiles"));
+    again->setToolTip(again->accessibleName());
+    again->setFocusPolicy(Qt::NoFocus);
+    connect(again, &QToolButton::clicked, this, [this] { guarded([this] { forget(); }); });
+    auto *againKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), &window);
+    againKey->setObjectName(QStringLiteral("Touche_Recommencer"));
+    connect(againKey, &QShortcut::activated, again, &QToolButton::click);
+    again->setToolTip(QStringLiteral("%1 (%2)").arg(
+        again->accessibleName(), againKey->key().toString(QKeySequence::NativeText)));
+    layout->addWidget(again);
+    layout->addSpacing(12);
+
+    timer_.setInterval(frameMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
+
+    CopybookPage &page = window_.page();
+    connect(&page, &CopybookPage::strokeStarted, this,
+            [this](int i) { guarded([&] { strokeStarted(i); }); });
+    connect(&page, &CopybookPage::strokeFinished, this,
+            [this](int i) { guarded([&] { strokeFinished(i); }); });
+    connect(&page, &CopybookPage::strokeTakenBack, this,
+            [this](int i) { guarded([&] { strokeTakenBack(i); }); });
+    connect(&page, &CopybookPage::strokesCleared, this, [this] { guarded([&] { restart(); }); });
+    connect(&window_, &CopybookWindow::exerciseChanged, this,
+            [this] { guarded([&] { restart(); }); });
+    restart();
+}
+
+void CopybookCoach::setProgress(Progress *progress)
+{
+    progress_ = progress;
+    if (progress_) {
+        const QString notice = progress_->takeNotice();
+        if (!notice.isEmpty())
+            window_.showMessage(notice);
+    }
+    showStripStars();
+}
+
+Leniency CopybookCoach::leniency() const
+{
+    return Leniency(leniencyBox_->currentIndex());
+}
+
+void CopybookCoach::setLeniency(Leniency leniency)
+{
+    leniencyBox_->setCurrentIndex(int(leniency));
+}
+
+int CopybookCoach::levelNumber() const
+{
+    return int(window_.level()) + 1;
+}
+
+// A new letter, word, level or leniency, or the cell cleared: the letter
+// starts again from its first stroke.
+void CopybookCoach::restart()
+{
+    CopybookPage &page = window_.page();
+    const CopybookRuling &ruling = page.ruling();
+    const strokecheck::Options options{
+        window_.level() == CopybookWindow::Level::Trace ? Placement::InPlace : Placement::Fitted,
+        leniency(), ruling.baseline - ruling.xHeight};
+    exercise_ = Exercise(window_.animation().strokes(), options);
+    kinds_ = QList<Kind>(page.learnerStrokes().size(), Kind::Plain);
+    fades_.clear();
+    pulseLeft_ = 0;
+    flashLeft_ = 0;
+    stars_ = 0;
+    starsLabel_->clear();
+    starsLabel_->setAccessibleName(QString());
+    page.setNextStroke(0);
+    page.setMarkerGrowth(1);
+    page.stopHint();
+    page.setFlash(false);
+    timer_.stop();
+    showStripStars();
+}
+
+void CopybookCoach::strokeStarted(int index)
+{
+    if (index == kinds_.size())
+        kinds_.append(Kind::Plain);
+}
+
+void CopybookCoach::strokeFinished(int index)
+{
+    if (index < 0 || index >= kinds_.size() || window_.level() == CopybookWindow::Level::Watch ||
+        exercise_.finished())
+        return;
+    CopybookPage &page = window_.page();
+    const Exercise::Outcome outcome = exercise_.submit(page.learnerStrokes().at(index));
+    if (outcome.verdict.passed()) {
+        kinds_[index] = Kind::Accepted;
+        page.setStrokeState(index, CopybookPage::StrokeState::Accepted);
+        page.setNextStroke(exercise_.nextStroke());
+        window_.showMessage(QString());
+        pulseLeft_ = 0;
+        page.setMarkerGrowth(1);
+        if (outcome.finished)
+            finished(outcome.stars);
+        return;
+    }
+    kinds_[index] = Kind::Fading;
+    page.setStrokeState(index, CopybookPage::StrokeState::Rejected);
+    fades_.append({index, fadeFrames});
+    window_.showMessage(outcome.message);
+    if (outcome.verdict.fault == Fault::Start)
+        pulseLeft_ = pulseFrames;
+    if (outcome.hint)
+        page.playHint(exercise_.nextStroke());
+    run();
+}
+
+void CopybookCoach::strokeTakenBack(int index)
+{
+    if (index < 0 || index >= kinds_.size())
+        return;
+    if (kinds_[index] == Kind::Accepted) {
+        exercise_.takeBack();
+        window_.page().setNextStroke(exercise_.nextStroke());
+    }
+    kinds_.removeAt(index);
+    for (qsizetype f = fades_.size() - 1; f >= 0; --f) {
+        if (fades_[f].stroke == index)
+            fades_.removeAt(f);
+        else if (fades_[f].stroke > index)
+            --fades_[f].stroke;
+    }
+}
+
+void CopybookCoach::finished(int stars)
+{
+    stars_ = stars;
+    starsLabel_->setText(starsText(stars));
+    starsLabel_->setAccessibleName(
+        QStringLiteral("%1 étoile%2 sur 3").arg(stars).arg(stars > 1 ? "s" : ""));
+    flashLeft_ = flashFrames;
+    run();
+    // A word has no name to say and no place among the letters' stars.
+    const quint8 letter = window_.letter();
+    if (!letter)
+        return;
+    window_.sayLetter();
+    if (progress_ && progress_->record(letter, levelNumber(), stars, QDate::currentDate())) {
+        showStripStars();
+        progress_->save();
+    }
+}
+
+void CopybookCoach::forget()
+{
+    if (!confirm_ || !confirm_())
+        return;
+    if (progress_) {
+        progress_->clear();
+        progress_->save();
+    }
+    showStripStars();
+}
+
+int CopybookCoach::stripStars(quint8 letter) const
+{
+    if (!progress_)
+        return 0;
+    const int level = levelNumber();
+    if (level >= Progress::firstLevel)
+        return progress_->best(letter, level).stars;
+    // Watching, a letter shows the best it has won at any level.
+    int best = 0;
+    for (int l = Progress::firstLevel; l <= Progress::lastLevel; ++l)
+        best = std::max(best, progress_->best(letter, l).stars);
+    return best;
+}
+
+void CopybookCoach::showStripStars()
+{
+    for (quint8 letter : CopybookWindow::stripLetters())
+        window_.setStars(letter, stripStars(letter));
+}
+
+void CopybookCoach::run()
+{
+    if (!timer_.isActive())
+        timer_.start();
+}
+
+void CopybookCoach::tick()
+{
+    CopybookPage &page = window_.page();
+    for (qsizetype f = fades_.size() - 1; f >= 0; --f) {
+        Fade &fade = fades_[f];
+        if (--fade.left > 0) {
+            page.setStrokeOpacity(fade.stroke, double(fade.left) / fadeFrames);
+            continue;
+        }
+        const qsizetype stroke = fade.stroke;
+        fades_.removeAt(f);
+        page.removeStroke(stroke);
+        kinds_.removeAt(stroke);
+        for (Fade &other : fades_)
+            if (other.stroke > stroke)
+                --other.stroke;
+    }
+    if (pulseLeft_ > 0) {
+        --pulseLeft_;
+        const double phase = double(pulseFrames - pulseLeft_) / pulseFrames;
+        page.setMarkerGrowth(pulseLeft_ ? 1 + 0.5 * std::abs(std::sin(phase * 3 * M_PI)) : 1);
+    }
+    if (flashLeft_ > 0) {
+        --flashLeft_;
+        page.setFlash(flashLeft_ > 0 && (flashLeft_ / 6) % 2 == 0);
+    }
+    if (fades_.isEmpty() && pulseLeft_ == 0 && flashLeft_ == 0)
+        timer_.stop();
+}

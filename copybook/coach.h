@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/exercise.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class CopybookWindow;
+class Progress;
+class QComboBox;
+class QLabel;
+class QWidget;
+
+// Checks each stroke as the learner lifts the pen and answers on the page: a
+// stroke that matches turns green, one that does not turns red, fades away
+// and is named; the model's stroke again as a hint after two misses; at the end a flash, the
+// letter's name and the stars, kept in the learner's progress. Its effects run on its own frame
+// timer; tick() is one frame, so tests can step it without waiting.
+class CopybookCoach : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int frameMs = 16;
+    static constexpr int fadeFrames = 60;  // a red stroke fades for about a second
+    static constexpr int pulseFrames = 60; // the start dot pulses as long
+    static constexpr int flashFrames = 36;
+
+    explicit CopybookCoach(CopybookWindow &window);
+
+    // The bar under the page: the stars won, the leniency and Recommencer.
+    QWidget *bar() const { return bar_; }
+
+    // Where stars are kept; none keeps nothing. A notice of the progress
+    // file is shown once.
+    void setProgress(Progress *progress);
+    // Asked before Recommencer forgets the stars; a question box by default.
+    void setConfirm(std::function<bool()> confirm) { confirm_ = std::move(confirm); }
+
+    const Exercise &exercise() const { return exercise_; }
+    strokecheck::Leniency leniency() const;
+    void setLeniency(strokecheck::Leniency leniency);
+    int starsShown() const { return stars_; }
+    bool isBusy() const { return timer_.isActive(); }
+
+    void tick();
+
+    // The small stars a letter's button shows at the current level.
+    int stripStars(quint8 letter) const;
+
+private:
+    enum class Kind
+    {
+        Plain,
+        Accepted,
+        Fading
+    };
+    struct Fade
+    {
+        qsizetype stroke;
+        int left;
+    };
+
+    void restart();
+    void strokeStarted(int index);
+    void strokeFinished(int index);
+    void strokeTakenBack(int index);
+    void finished(int stars);
+    void forget();
+    void showStripStars();
+    void run();
+    int levelNumber() const;
+
+    CopybookWindow &window_;
+    Exercise exercise_;
+    Progress *progress_ = nullptr;
+    std::function<bool()> confirm_;
+    QWidget *bar_ = nullptr;
+    QLabel *starsLabel_ = nullptr;
+    QComboBox *leniencyBox_ = nullptr;
+    QList<Kind> kinds_; // one for each stroke on the page
+    QList<Fade> fades_;
+    int pulseLeft_ = 0;
+    int flashLeft_ = 0;
+    int stars_ = 0;
+    QTimer timer_;
+};
