@@ -7,9 +7,11 @@
 
 #include "board/Unit1.h"
 #include "controls/paintbox.h"
+#include "controls/wordfield.h"
 #include "core/cp1251.h"
 #include "sheet/UnitMot.h"
-#include "controls/wordfield.h"
+
+#include "support/errorboxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -194,30 +196,5 @@ inline void atDispatch(int n, std::function<void()> action)
         },
         Qt::QueuedConnection);
 }
-
-// Answers every error box shown while it lives, keeping their messages.
-class ErrorBoxes
-{
-public:
-    ErrorBoxes()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                // An answered box is hidden at once, so it is never counted twice.
-                if (box && box->isVisible()) {
-                    messages.append(box->text());
-                    box->accept();
-                }
-            }
-        });
-        timer_.start(5);
-    }
-
-    QStringList messages;
-
-private:
-    QTimer timer_;
-};
 
 } // namespace fixture

@@ -14,6 +14,8 @@
 #include "core/cp1251.h"
 #include "sheet/UnitMot.h"
 
+#include "support/errorboxes.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -555,16 +557,11 @@ private slots:
     void errorInALetterIsShownOnceAndTheBoardGoesOn()
     {
         QStringList shown;
-        QTimer watcher;
-        connect(&watcher, &QTimer::timeout, [&] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                shown << box->text();
-                box->accept();
-            }
-        });
-        watcher.start(10);
-        choose("_194");
-        watcher.stop();
+        {
+            fixture::ErrorBoxes boxes;
+            choose("_194");
+            shown = boxes.messages;
+        }
 
         QCOMPARE(shown, QStringList{"'x' n'est pas une valeur entière correcte"});
         QCOMPARE(board(), expectedBoard({{11, 26}, {12, 27}}));

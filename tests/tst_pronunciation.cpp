@@ -9,6 +9,8 @@
 #include "controls/paintbox.h"
 #include "controls/sound.h"
 
+#include "support/errorboxes.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -98,8 +100,8 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<TForm1> form_;
     QList<Request> requests_;
-    QStringList errorsShown_;
-    QTimer errorWatcher_;
+    fixture::ErrorBoxes errorBoxes_;
+    const QStringList &errorsShown_ = errorBoxes_.messages;
 
     const QImage exact_ = pattern(309, 115, 0);
     const QImage larger_ = pattern(400, 201, 64);
@@ -158,21 +160,12 @@ private slots:
         const QByteArray whole = encoded(exact_, "BMP");
         write(QStringLiteral("197.bmp"), whole.left(whole.size() / 2));
         write(QStringLiteral("198.bmp"), {});
-
-        // The error guard's box is modal: note what it says and close it.
-        connect(&errorWatcher_, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                errorsShown_ << box->text();
-                box->accept();
-            }
-        });
-        errorWatcher_.start(10);
     }
 
     void init()
     {
         requests_.clear();
-        errorsShown_.clear();
+        errorBoxes_.clear();
         form_ = std::make_unique<TForm1>(dir_.path() + QLatin1Char('/'));
         form_->useSoundPlayer(std::make_unique<RecordingPlayer>(requests_, *form_));
         form_->show();
@@ -358,7 +351,7 @@ private slots:
 
         click(letter.toLatin1().constData());
         QCOMPARE(errorsShown_, QStringList{"Image bitmap incorrecte"});
-        errorsShown_.clear();
+        errorBoxes_.clear();
         QCOMPARE(noteShown(), wasShown);
         QCOMPARE(notePicture(), picture);
         QCOMPARE(board(), traced); // neither cleared nor traced

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/errorguard.h"
 #include "board/Unit1.h"
+#include "controls/errorguard.h"
 #include "core/errors.h"
+#include "support/errorboxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,26 +30,6 @@ void writeFonts(const QTemporaryDir &dir, const QStringList &leaveOut = {})
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fixtureFont(name));
     }
-}
-
-struct ShownBox
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Reads the message box that the next modal loop shows, then closes it.
-void readNextBox(ShownBox &shown)
-{
-    QTimer::singleShot(0, [&shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-        box->accept();
-    });
 }
 
 } // namespace
@@ -113,8 +94,7 @@ void TestStartup::errorGuardShowsTheMessageAndGoesOn()
     QFETCH(int, kind);
     QFETCH(QString, message);
 
-    ShownBox shown;
-    readNextBox(shown);
+    fixture::ErrorBoxes boxes;
     bool after = false;
     guarded([&] {
         if (kind == 0)
@@ -125,6 +105,8 @@ void TestStartup::errorGuardShowsTheMessageAndGoesOn()
         after = true;
     });
     QVERIFY(!after);
+    QCOMPARE(boxes.boxes.size(), 1);
+    const fixture::ErrorBoxes::Box shown = boxes.boxes.first();
     QCOMPARE(shown.title, QStringLiteral("_Velisk"));
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.icon, QMessageBox::Critical);
