@@ -68,6 +68,21 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     });
 }
 
+bool TForm1::focusNextPrevChild(bool next)
+{
+    // Qt gives the first control the focus unseen when the window opens: the
+    // first Tab shows it there rather than passing that control over.
+    QWidget *focused = focusWidget();
+    const auto *image = qobject_cast<TImage *>(focused);
+    const auto *panel = qobject_cast<TPanel *>(focused);
+    if (next && ((image && !image->focusShown()) || (panel && !panel->focusShown()))) {
+        focused->clearFocus();
+        focused->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 QString TForm1::withKey(const QString &tip, BoardAction action)
 {
     return QStringLiteral("%1 (%2)").arg(tip, boardKeyName(action));

@@ -44,6 +44,8 @@ public:
     // and Space or Return then does what a left click does.
     void setPressable(bool pressable);
     bool isPressable() const { return pressable_; }
+    // Whether the learner sees the focus on it: it came there by the keyboard.
+    bool focusShown() const { return focusCue_.shown; }
 
 public slots:
     // A left click without the mouse: press, release and click, in that order.

@@ -42,6 +42,8 @@ public:
     // Space or Return then does what a click does.
     void setPressable(bool pressable);
     bool isPressable() const { return pressable_; }
+    // Whether the learner sees the focus on it: it came there by the keyboard.
+    bool focusShown() const { return focusCue_.shown; }
 
 public slots:
     void activate() { emit clicked(); }

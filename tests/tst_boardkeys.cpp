@@ -306,6 +306,9 @@ private slots:
         QVERIFY(pressable.size() >= 33 + 3 + 6);
 
         const QImage unfocused = control("PanelFusee")->grab().toImage();
+        QTest::keyClick(form_.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control("ImageMot")); // the first, not passed over
+        QTest::keyClick(form_.get(), Qt::Key_Backtab);
         QSet<QWidget *> reached;
         for (int i = 0; i < 2 * pressable.size() && reached.size() < pressable.size(); ++i) {
             QTest::keyClick(form_.get(), Qt::Key_Tab);
