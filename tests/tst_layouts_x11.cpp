@@ -6,6 +6,8 @@
 
 #include "x11session.h"
 
+#include "core/keyboardlayout.h"
+
 Q_DECLARE_METATYPE(QList<int>)
 
 namespace {
@@ -58,6 +60,7 @@ private slots:
     void capsLockGivesRussianCapitals();
     void altGrComesThroughTheLearnersLayout();
     void deadKeysUnderBothLayouts();
+    void russianTableAgreesWithTheSystemKeymap();
 };
 
 void TestLayoutsX11::initTestCase()
@@ -149,6 +152,35 @@ void TestLayoutsX11::deadKeysUnderBothLayouts()
     QTest::mouseClick(&sheet.control("Bouton29"), Qt::LeftButton); // а
     press({keyRightOfP, keyE});
     QVERIFY2(fieldShows(sheet, "аху"), qPrintable(sheet.text()));
+}
+
+// Velisk's Russian layout against the desktop's own "ru" keymap, key by key,
+// unshifted and shifted: the same characters but on the 102nd key, where the
+// Russian layout of the Windows-1251 world types \ and / and the keymap / and |.
+void TestLayoutsX11::russianTableAgreesWithTheSystemKeymap()
+{
+    setDesktopLayout("ru");
+    fixture::Sheet sheet;
+    showActive(sheet);
+    constexpr int keyLeftShift = 50, key102nd = 94;
+    QStringList differences;
+    for (const LayoutKey &key : layoutKeys(InputLayout::Russian)) {
+        for (const bool shifted : {false, true}) {
+            sheet.setText(QString());
+            if (shifted)
+                hold(keyLeftShift, int(key.scanCode));
+            else
+                press({int(key.scanCode)});
+            const QString ours(QChar(shifted ? key.shifted : key.unshifted));
+            QVERIFY(x11::waitUntil([&] { return !sheet.text().isEmpty(); }, 5000));
+            if (sheet.text() != ours)
+                differences.append(QString("%1%2: %3 for %4")
+                                       .arg(key.scanCode)
+                                       .arg(shifted ? " shifted" : "", sheet.text(), ours));
+        }
+    }
+    QCOMPARE(differences, QStringList({QString("%1: / for \\").arg(key102nd),
+                                       QString("%1 shifted: | for /").arg(key102nd)}));
 }
 
 QTEST_MAIN(TestLayoutsX11)
