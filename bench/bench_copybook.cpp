@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,30 @@ int main(int argc, char *argv[])
     const QList<double> full = latencies(page, moves, writing);
     send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
 
+    // Frames while writing: moves arrive every millisecond, faster than any
+    // screen; how many paints show them in a second, and how many moves each
+    // paint carries.
+    PaintCounter counter;
+    page.installEventFilter(&counter);
+    int sent = 0;
+    QTimer pointer;
+    pointer.setInterval(1);
+    QObject::connect(&pointer, &QTimer::timeout, [&] {
+        send(page, QEvent::MouseMove, pathPoint(cell, sent), Qt::NoButton, Qt::LeftButton);
+        ++sent;
+    });
+    send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
+    QEventLoop loop;
+    QElapsedTimer second;
+    second.start();
+    pointer.start();
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    pointer.stop();
+    const double seconds = double(second.nsecsElapsed()) / 1e9;
+    send(page, QEvent::MouseButtonRelease, pathPoint(cell, sent), Qt::LeftButton, Qt::NoButton);
+    page.removeEventFilter(&counter);
+
     constexpr double frameUs = 1e6 / 60;
     const double bareMedian = percentile(baseline, 0.5);
     std::printf("bare widget, a move's box repainted: median %.1f us, 99%% %.1f us\n", bareMedian,
@@ -140,5 +166,9 @@ int main(int argc, char *argv[])
                     percentile(times, 0.99), percentile(times, 0.99) / percentile(baseline, 0.99),
                     times.last(), times.last() / frameUs);
     }
+    std::printf("while writing: %.0f moves/s painted in %.0f paints/s (%.2f x a 60 Hz screen's "
+                "frames), %.1f moves a paint\n",
+                sent / seconds, counter.paints / seconds, counter.paints / seconds / 60,
+                counter.paints ? double(sent) / counter.paints : 0.0);
     return 0;
 }
