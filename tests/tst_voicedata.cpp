@@ -2,6 +2,7 @@
 #include "controls/notepicture.h"
 #include "core/alphabet.h"
 #include "core/errors.h"
+#include "tools/voices/wave.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,55 +13,14 @@
 
 namespace {
 
+using voices::readWave;
+
 const QString soundDir = QStringLiteral(VELISK_SOURCE_DIR "/data/sounds/");
 const QString noteDir = QStringLiteral(VELISK_SOURCE_DIR "/data/notes/");
 
 QList<int> letterCodes()
 {
     return {alphabet::capitals.begin(), alphabet::capitals.end()};
-}
-
-struct Wave
-{
-    quint16 channels = 0;
-    quint32 rate = 0;
-    quint16 bits = 0;
-    QList<qint16> samples;
-};
-
-// Reads a RIFF WAVE file of 16-bit PCM, walking its chunks.
-std::optional<Wave> readWave(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
-        return std::nullopt;
-    Wave wave;
-    bool format = false;
-    for (qsizetype at = 12; at + 8 <= data.size();) {
-        const QByteArray id = data.mid(at, 4);
-        const auto size = qFromLittleEndian<quint32>(data.constData() + at + 4);
-        if (at + 8 + qint64(size) > data.size())
-            return std::nullopt;
-        const char *body = data.constData() + at + 8;
-        if (id == "fmt " && size >= 16) {
-            if (qFromLittleEndian<quint16>(body) != 1)
-                return std::nullopt;
-            wave.channels = qFromLittleEndian<quint16>(body + 2);
-            wave.rate = qFromLittleEndian<quint32>(body + 4);
-            wave.bits = qFromLittleEndian<quint16>(body + 14);
-            format = true;
-        } else if (id == "data" && format && wave.bits == 16) {
-            for (quint32 i = 0; i + 1 < size; i += 2)
-                wave.samples << qFromLittleEndian<qint16>(body + i);
-        }
-        at += 8 + size + (size & 1);
-    }
-    if (!format || wave.samples.isEmpty())
-        return std::nullopt;
-    return wave;
 }
 
 // The line pitch of a note's body text, in pixels: the shift at which the
@@ -106,6 +66,8 @@ private slots:
     void voices_data();
     void voices();
     void chime();
+    void registers_data();
+    void registers();
     void stretch();
     void notes_data();
     void notes();
@@ -161,10 +123,45 @@ void TestVoiceData::chime()
     checkWave(soundDir + QStringLiteral("carillon.wav"), 0.3, 2.5);
 }
 
+void TestVoiceData::registers_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("woman") << QString();
+    QTest::newRow("man") << QStringLiteral("_");
+}
+
+void TestVoiceData::registers()
+{
+    QFETCH(QString, suffix);
+    // Each voice keeps its own register on every letter: a take far from its
+    // voice's usual pitch sounds like someone else.
+    QMap<int, double> pitch;
+    for (int code : letterCodes()) {
+        const QString path = soundDir + QStringLiteral("%1%2.wav").arg(code).arg(suffix);
+        const auto wave = readWave(path);
+        QVERIFY2(wave, qPrintable(path));
+        const auto median = voices::medianPitch(*wave);
+        QVERIFY2(median, qPrintable(path + QStringLiteral(" has no voiced sound")));
+        pitch[code] = *median;
+    }
+    QList<double> sorted = pitch.values();
+    std::sort(sorted.begin(), sorted.end());
+    const double voice = sorted[sorted.size() / 2];
+    qInfo("median pitch %.0f Hz, from %.0f to %.0f Hz", voice, sorted.first(), sorted.last());
+    for (auto it = pitch.cbegin(); it != pitch.cend(); ++it)
+        QVERIFY2(std::abs(it.value() - voice) <= voice * 0.25,
+                 qPrintable(QStringLiteral("%1%2.wav at %3 Hz, the voice at %4 Hz")
+                                .arg(it.key())
+                                .arg(suffix)
+                                .arg(it.value(), 0, 'f', 0)
+                                .arg(voice, 0, 'f', 0)));
+}
+
 void TestVoiceData::stretch()
 {
-    // The generator lists each take's length as spoken and SoX's tempo; the
-    // file is that take slowed by it, with its padding of 0.13 s.
+    // The generator lists each take's length as spoken, SoX's tempo and the
+    // pitch shift; the file is that take slowed by the tempo, with its
+    // padding of 0.13 s, and no take is moved more than a fifth (700 cents).
     QFile list(soundDir + QStringLiteral("takes.tsv"));
     QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
     int takes = 0;
@@ -173,7 +170,9 @@ void TestVoiceData::stretch()
         if (line.startsWith('#') || line.isEmpty())
             continue;
         const QStringList fields = line.split('\t');
-        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields.size(), 4);
+        QVERIFY2(std::abs(fields[3].toInt()) <= 700,
+                 qPrintable(QStringLiteral("%1 moved %2 cents").arg(fields[0], fields[3])));
         const double spoken = fields[1].toDouble(), tempo = fields[2].toDouble();
         QVERIFY2(tempo >= 1 / 1.3 - 1e-3 && tempo <= 1,
                  qPrintable(QStringLiteral("%1 slowed %2 times").arg(fields[0]).arg(1 / tempo)));

@@ -12,7 +12,8 @@
 # 22050 Hz. A take too short to be heard clearly is said again more slowly by
 # the synthesizer; SoX slows what is left by at most 1.3 times, since a
 # stretched take loses its voice's pitch. Each take's length as spoken and
-# the slowing applied are listed in data/sounds/takes.tsv.
+# the slowing applied are listed in data/sounds/takes.tsv. The woman's register
+# is taken as 210 Hz, the man's as 130 Hz.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,7 +42,19 @@ finish() {
     rms=$(sox "$work/loud.wav" -n stats 2>&1 | awk '/RMS lev dB/ { print $4 }')
     gain=$(echo "$rms" | awk '{ g = -16 - $1; if (g > 0) g = 0; print g }')
     sox -R "$work/loud.wav" -b 16 -e signed-integer "$2" gain "$gain"
-    printf '%s\t%s\t%s\n' "$(basename "$2")" "$(soxi -D "$1")" "$tempo" >> "$work/takes.tsv"
+    printf '%s\t%s\t%s\t%s\n' "$(basename "$2")" "$(soxi -D "$1")" "$tempo" "$cents" >> "$work/takes.tsv"
+}
+
+# Each voice keeps its register: a take whose median pitch strays more than
+# 20 % from its voice's (unit selection picks some syllables from much higher
+# or lower speech) is moved, its length kept, to 17 % from it.
+register() {
+    pitch=$("$voicepitch" "$1")
+    cents=$(echo "$pitch $3" | awk '{ r = $1 / $2; c = 0
+        if (r > 1.2) c = 1200 * log(1.17 / r) / log(2)
+        if (r < 1 / 1.2) c = 1200 * log(1 / (1.17 * r)) / log(2)
+        printf "%.0f", c }')
+    if [ "$cents" = 0 ]; then cp "$1" "$2"; else sox -R "$1" "$2" pitch "$cents"; fi
 }
 
 # Short enough that even 1.3 times slower it would be under 0.35 s.
@@ -49,7 +62,13 @@ too_short() {
     soxi -D "$1" | awk '{ exit !($1 < 0.35 / 1.3) }'
 }
 
-printf '# file\tseconds as spoken\ttempo applied by SoX (1 = none)\n' > "$work/takes.tsv"
+build=${BUILD:-$root/build}
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target voicepitch
+voicepitch="$build/tools/voicepitch"
+
+printf '# file\tseconds as spoken\ttempo applied by SoX (1 = none)\tpitch moved (cents)\n' > "$work/takes.tsv"
 tab=$(printf '\t')
 grep -v '^#' "$here/names.tsv" | while IFS="$tab" read -r code letter female male; do
     # Woman: 95 words a minute, slower for a short take.
@@ -58,7 +77,8 @@ grep -v '^#' "$here/names.tsv" | while IFS="$tab" read -r code letter female mal
         trim "$work/f.wav" "$work/f-trimmed.wav"
         too_short "$work/f-trimmed.wav" || break
     done
-    finish "$work/f-trimmed.wav" "$out/$code.wav"
+    register "$work/f-trimmed.wav" "$work/f-kept.wav" 210
+    finish "$work/f-kept.wav" "$out/$code.wav"
     # Man: festival's own pace, its durations stretched for a short take.
     printf '%s\n' "$male" > "$work/m.txt"
     for stretch in 1 1.4 1.8 2.2; do
@@ -67,7 +87,8 @@ grep -v '^#' "$here/names.tsv" | while IFS="$tab" read -r code letter female mal
         trim "$work/m.wav" "$work/m-trimmed.wav"
         too_short "$work/m-trimmed.wav" || break
     done
-    finish "$work/m-trimmed.wav" "$out/${code}_.wav"
+    register "$work/m-trimmed.wav" "$work/m-kept.wav" 130
+    finish "$work/m-kept.wav" "$out/${code}_.wav"
     echo "$code $letter: $(soxi -D "$out/$code.wav") s, $(soxi -D "$out/${code}_.wav") s"
 done
 cp "$work/takes.tsv" "$out/takes.tsv"
