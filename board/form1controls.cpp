@@ -16,7 +16,7 @@ namespace {
 
 QString art(const QString &name)
 {
-    return QStringLiteral(":/art/%1.png").arg(name);
+    return QStringLiteral(":/art/%1.argb").arg(name);
 }
 
 } // namespace

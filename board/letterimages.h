@@ -7,7 +7,7 @@
 
 // Where the disc of each capital stands, in two rows along the bottom of the
 // main window: letterImages[i] is alphabet::capitals[i]. The image is named
-// "_" + code and shows the picture ":/art/disc_<code>.png".
+// "_" + code and shows the picture ":/art/disc_<code>.argb".
 struct LetterImage
 {
     int left;

@@ -3,6 +3,7 @@
 
 #include "controls/accessibility.h"
 #include "controls/focusframe.h"
+#include "controls/storedpicture.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,6 +16,9 @@ QImage withBottomLeftTransparent(const QImage &picture)
     if (masked.isNull())
         return masked;
     const QRgb transparent = masked.pixel(0, masked.height() - 1);
+    // Clear already: every pixel of that colour would stay as it is.
+    if (transparent == qRgba(0, 0, 0, 0))
+        return masked;
     for (int y = 0; y < masked.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(masked.scanLine(y));
         for (int x = 0; x < masked.width(); ++x) {
@@ -30,13 +34,13 @@ QImage layoutPicture(const QString &path, qreal devicePixelRatio)
     if (devicePixelRatio > 1) {
         QString twin = path;
         twin.insert(twin.lastIndexOf(QLatin1Char('.')), QLatin1String("@2x"));
-        QImage picture(twin);
+        QImage picture = storedPicture(twin);
         if (!picture.isNull()) {
             picture.setDevicePixelRatio(2);
             return picture;
         }
     }
-    return QImage(path);
+    return storedPicture(path);
 }
 
 TImage::TImage(QWidget *parent) : QWidget(parent)

@@ -11,9 +11,10 @@
 // the way picture controls and button glyphs leave their background out.
 QImage withBottomLeftTransparent(const QImage &picture);
 
-// A picture of the layout read from its 1x file ("disc_192.png"), or from its
-// twin drawn at twice the size ("disc_192@2x.png") for a screen with more than
-// one device pixel to a pixel. Either way it measures the same in pixels of
+// A picture of the layout, stored decoded (storedpicture.h), read from its 1x
+// file (":/art/disc_192.argb"), or from its twin drawn at twice the size
+// (":/art/disc_192@2x.argb") for a screen with more than one device pixel to
+// a pixel. Either way it measures the same in pixels of
 // the layout (the twin's devicePixelRatio is 2).
 QImage layoutPicture(const QString &path, qreal devicePixelRatio);
 

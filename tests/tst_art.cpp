@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls/storedpicture.h"
 #include "core/alphabet.h"
 
 #include <QDirIterator>
@@ -15,6 +16,11 @@ private slots:
     void pictureFitsItsControl_data();
     void pictureFitsItsControl();
     void noOtherPictures();
+    void storedPictureIsItsDrawing_data();
+    void storedPictureIsItsDrawing();
+    void storedPictureReadsItsRows();
+    void storedPictureRefusesWhatIsNotOne_data();
+    void storedPictureRefusesWhatIsNotOne();
     void twinForHighDensityShowsTheSamePicture_data();
     void twinForHighDensityShowsTheSamePicture();
     void noTwoPicturesAlike();
@@ -40,9 +46,16 @@ QString twinName(QString name)
     return name.insert(name.lastIndexOf('.'), "@2x");
 }
 
+// The resource the build stores a drawing of data/art as ("disc_192.argb").
+QString storedName(QString name)
+{
+    return name.replace(QLatin1String(".png"), QLatin1String(".argb"));
+}
+
+// A picture as the window reads it.
 QImage picture(const QString &name)
 {
-    return QImage(":/art/" + name).convertToFormat(QImage::Format_ARGB32);
+    return storedPicture(":/art/" + storedName(name)).convertToFormat(QImage::Format_ARGB32);
 }
 
 struct Expected
@@ -135,12 +148,73 @@ void TestArt::noOtherPictures()
         expected.insert(other.name);
     for (const QString &name : QSet<QString>(expected))
         expected.insert(twinName(name));
+    QSet<QString> stored;
+    for (const QString &name : expected)
+        stored.insert(storedName(name));
 
     QSet<QString> found;
     QDirIterator it(":/art", QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         found.insert(it.next().mid(QString(":/art/").size()));
-    QCOMPARE(found, expected);
+    QCOMPARE(found, stored);
+}
+
+void TestArt::storedPictureIsItsDrawing_data()
+{
+    QTest::addColumn<QString>("name");
+    QStringList names;
+    for (int code : capitalCodes())
+        names.append(discName(code));
+    for (const Expected &expected : otherPictures())
+        names.append(expected.name);
+    for (const QString &name : names) {
+        QTest::newRow(qPrintable(name)) << name;
+        QTest::newRow(qPrintable(twinName(name))) << twinName(name);
+    }
+}
+
+// The build decodes each drawing once; the window must see the very pixels
+// of the drawing, row for row, in its order of channels.
+void TestArt::storedPictureIsItsDrawing()
+{
+    QFETCH(QString, name);
+    QImage drawing =
+        QImage(VELISK_SOURCE_DIR "/data/art/" + name).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!drawing.isNull());
+    // The reader takes a twin's density from its name; the window sets it itself.
+    drawing.setDevicePixelRatio(1);
+    const QImage stored = storedPicture(":/art/" + storedName(name));
+    QCOMPARE(stored.format(), QImage::Format_ARGB32);
+    QCOMPARE(stored, drawing);
+}
+
+// The small fixture the refusals below are damaged copies of.
+void TestArt::storedPictureReadsItsRows()
+{
+    const QImage stored = storedPicture(":/fixtures/good.argb");
+    QCOMPARE(stored.size(), QSize(2, 2));
+    QCOMPARE(stored.pixel(0, 0), qRgba(0x10, 0x20, 0x30, 0xff));
+    QCOMPARE(stored.pixel(1, 0), qRgba(0x40, 0x50, 0x60, 0x80));
+    QCOMPARE(stored.pixel(0, 1), qRgba(0, 0, 0, 0));
+    QCOMPARE(stored.pixel(1, 1), qRgba(0xff, 0xff, 0xff, 0xff));
+}
+
+void TestArt::storedPictureRefusesWhatIsNotOne_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no such resource") << ":/art/nothing.argb";
+    QTest::newRow("another kind of file") << ":/fixtures/foreign.argb";
+    QTest::newRow("a pixel short") << ":/fixtures/short.argb";
+    QTest::newRow("a pixel over") << ":/fixtures/long.argb";
+    QTest::newRow("no header") << ":/fixtures/headless.argb";
+    QTest::newRow("no width") << ":/fixtures/empty.argb";
+}
+
+// A damaged or foreign file gives no picture rather than pixels read past its end.
+void TestArt::storedPictureRefusesWhatIsNotOne()
+{
+    QFETCH(QString, path);
+    QVERIFY(storedPicture(path).isNull());
 }
 
 void TestArt::twinForHighDensityShowsTheSamePicture_data()
