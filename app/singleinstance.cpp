@@ -3,12 +3,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -53,24 +56,32 @@ bool peerIsSameUser(QLocalSocket &socket)
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
-    : QObject(parent), socketPath_(runtimeDirectory() + QLatin1Char('/') + baseName(key)),
-      lock_(socketPath_ + QStringLiteral(".lock"))
+    : QObject(parent), socketPath_(runtimeDirectory() + QLatin1Char('/') + baseName(key))
 {
-    // The lock lasts as long as the instance runs, however long that is; only
-    // the death of its process makes it stale.
-    lock_.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
 {
     if (server_)
         server_->close();
+    if (lockDescriptor_ >= 0)
+        ::close(lockDescriptor_);
 }
 
 bool SingleInstance::becomeRunningInstance()
 {
-    if (!lock_.tryLock(0))
+    // The system holds the lock as long as the instance runs, however long
+    // that is, and drops it when its process ends, killed or not: nothing to
+    // write (and wait for the disk) at start, nothing stale to take over.
+    const QByteArray lockPath = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
+    lockDescriptor_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockDescriptor_ < 0)
         return false;
+    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockDescriptor_);
+        lockDescriptor_ = -1;
+        return false;
+    }
 
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);

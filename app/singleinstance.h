@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -11,8 +10,8 @@
 // One running Velisk per user. The first start takes a lock file and listens
 // on a local socket that only its user may reach; a later start finds the
 // lock taken, asks the running instance to come to the front and ends.
-// The lock makes two starts at the same moment unable to both run, and a
-// lock left by a killed instance is taken over, its process being gone.
+// The lock makes two starts at the same moment unable to both run, and it
+// ends with its process, so a killed instance leaves nothing in the way.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -38,6 +37,7 @@ private:
     void acceptConnection();
 
     QString socketPath_;
-    QLockFile lock_;
+    // The open lock file, locked while this process is the running instance.
+    int lockDescriptor_ = -1;
     std::unique_ptr<QLocalServer> server_;
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/singleinstance.h"
 #include "board/Unit1.h"
 #include "controls/errorguard.h"
 #include "core/errors.h"
@@ -44,6 +45,7 @@ private slots:
     void missingFontStopsTheCreation();
     void errorGuardShowsTheMessageAndGoesOn_data();
     void errorGuardShowsTheMessageAndGoesOn();
+    void oneRunningInstanceUntilItEnds();
 };
 
 void TestStartup::createsTheMainWindowFromItsFonts()
@@ -115,6 +117,26 @@ void TestStartup::errorGuardShowsTheMessageAndGoesOn()
     bool ranNext = false;
     guarded([&] { ranNext = true; });
     QVERIFY(ranNext);
+}
+
+// The lock is held while the instance lives, against any other start (even
+// in the same process), and is free again once it is gone.
+void TestStartup::oneRunningInstanceUntilItEnds()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString key = QStringLiteral("tst_startup");
+    {
+        SingleInstance first(key);
+        QVERIFY(first.becomeRunningInstance());
+        SingleInstance second(key);
+        QVERIFY(!second.becomeRunningInstance());
+        QVERIFY(!second.becomeRunningInstance());
+    }
+    SingleInstance next(key);
+    QVERIFY(next.becomeRunningInstance());
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 QTEST_MAIN(TestStartup)
