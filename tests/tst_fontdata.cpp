@@ -146,6 +146,8 @@ private slots:
     void joinDips();
     void heights_data();
     void heights();
+    void slant_data();
+    void slant();
 };
 
 void TestFontData::initTestCase()
@@ -601,6 +603,27 @@ void TestFontData::heights()
             QVERIFY2(std::abs(box.bottom() - bottom) <= band,
                      qPrintable(QString("%1 reaches down to %2").arg(l).arg(box.bottom())));
     }
+}
+
+void TestFontData::slant_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : alphabet::lettersByCode())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::slant()
+{
+    QFETCH(quint8, letter);
+    // One slant for every letter, fitted to its straight down-strokes: 20
+    // degrees from the vertical, within a few. The letters with stems must
+    // show one; those of curves alone (о, с, з …) may have none to fit.
+    static const QString stems = "иншщцпрутгдлкйьъыюфАГДЛМНПТЦЧЩЮЯ";
+    const auto lean = fontmeasures::slant(readLetter(letterFonts[Isolated], letter)->dots);
+    if (stems.contains(cp1251::toUnicode(letter)))
+        QVERIFY2(lean, "no straight down-stroke to fit");
+    if (lean)
+        QVERIFY2(std::abs(*lean - 20) <= 3.5, qPrintable(QString("leans %1 degrees").arg(*lean)));
 }
 
 QTEST_GUILESS_MAIN(TestFontData)

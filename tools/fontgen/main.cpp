@@ -14,6 +14,7 @@
 #include <QPainterPathStroker>
 #include <QRawFont>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -153,6 +154,10 @@ LetterHint seated(LetterHint hint, const Seat &seat)
 
 const JoinRules joinRules{joinY, QPointF(0.7, -0.7)};
 
+// Degrees from the vertical: the school's 65 degrees to the line would push
+// the widest capitals off the letter board, so a little less.
+constexpr double schoolSlant = 20;
+
 // Where the exit stroke ends: right of everything in the letter and far
 // enough from the last stroke's end for a gentle curve to the join height.
 int exitEnd(const Body &body)
@@ -234,6 +239,16 @@ int main(int argc, char **argv)
         }};
         QList<PreviewGlyph> previews;
 
+        // Every letter leans as the school's do, whatever its lean in the
+        // source: each by its own down-strokes, a letter of curves alone by
+        // what the others need on the median.
+        struct Traced
+        {
+            quint8 code;
+            Body body;
+            std::optional<double> slant;
+        };
+        std::vector<Traced> traced;
         for (quint8 code : alphabet::lettersByCode()) {
             const QChar character = cp1251::toUnicode(code);
             const QPainterPath plain = letterOutline(source, character);
@@ -244,9 +259,35 @@ int main(int argc, char **argv)
             const std::optional<LetterHint> hint =
                 found != hints.end() ? std::optional(seated(*found, seat)) : std::nullopt;
             Body body = traceBody(skeleton, hint ? &*hint : nullptr, QString(character));
-            const int entryStart = 2 - kerning(code);
             if (!previewDir.isEmpty())
                 previews.append({QString(character), outline, skeleton});
+            const std::optional<double> slant = downStrokeSlant(body);
+            traced.push_back({code, std::move(body), slant});
+        }
+        std::vector<double> slants;
+        for (const Traced &t : traced)
+            if (t.slant)
+                slants.push_back(*t.slant);
+        std::sort(slants.begin(), slants.end());
+        const double medianSlant = slants.empty() ? schoolSlant : slants[slants.size() / 2];
+        const auto tangent = [](double degrees) { return std::tan(degrees * M_PI / 180); };
+        for (Traced &t : traced) {
+            const quint8 code = t.code;
+            Body &body = t.body;
+            body.shear(tangent(schoolSlant) - tangent(t.slant.value_or(medianSlant)));
+            // Drawn again, the strokes may fit a little differently: once more
+            // from what they now show.
+            if (const auto now = downStrokeSlant(body); now && t.slant)
+                body.shear(tangent(schoolSlant) - tangent(*now));
+            // Leaning widens a capital: the widest are narrowed again to
+            // leave the letter board room for the small letter.
+            if (const QRect box = body.bounds(); alphabet::isCapital(code) && box.width() > 80) {
+                const double scale = 80.0 / box.width();
+                body.map([&](QPointF p) {
+                    return QPointF(box.left() + (p.x() - box.left()) * scale, p.y());
+                });
+            }
+            const int entryStart = 2 - kerning(code);
             place(body, entryStart);
             const int exitX = exitEnd(body);
             const int plainWidth = body.bounds().right() + 3;

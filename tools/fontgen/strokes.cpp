@@ -258,6 +258,33 @@ void Body::shift(int dx)
         entryAt->rx() += dx;
 }
 
+void Body::shear(double perUnit)
+{
+    map([perUnit](QPointF p) { return QPointF(p.x() + (75.0 - p.y()) * perUnit, p.y()); });
+}
+
+void Body::map(const std::function<QPointF(QPointF)> &f)
+{
+    const auto direction = [&f](QPointF at, QPointF d) { return unit(f(at + d) - f(at)); };
+    for (Stroke &stroke : strokes) {
+        std::vector<QPointF> path;
+        for (QPoint p : stroke.dots)
+            path.push_back(f(QPointF(p)));
+        // A dot stays a dot: its four pixels are only moved.
+        if (stroke.dots.size() <= 4) {
+            const QPoint move = (path.front() - QPointF(stroke.dots.front())).toPoint();
+            for (QPoint &p : stroke.dots)
+                p += move;
+            continue;
+        }
+        stroke.startDirection = direction(QPointF(stroke.dots.front()), stroke.startDirection);
+        stroke.endDirection = direction(QPointF(stroke.dots.back()), stroke.endDirection);
+        stroke.dots = thinCorners(rasterize(path));
+    }
+    if (entryAt)
+        entryAt = f(*entryAt);
+}
+
 QRect Body::bounds() const
 {
     QRect box;
@@ -417,4 +444,52 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
                 dots.push_back(p);
     }
     return dots;
+}
+
+std::optional<double> downStrokeSlant(const Body &body)
+{
+    double sum = 0, weight = 0;
+    for (const Stroke &stroke : body.strokes) {
+        const std::vector<QPoint> &dots = stroke.dots;
+        std::size_t i = 0;
+        while (i + 1 < dots.size()) {
+            if (dots[i + 1].y() <= dots[i].y()) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j + 1 < dots.size() && dots[j + 1].y() >= dots[j].y())
+                ++j;
+            const int top = dots[i].y(), drop = dots[j].y() - top;
+            if (drop >= 12) {
+                // The middle of the run, its curved ends left out, fitted by
+                // x = a + b y; straight when no dot is 1.2 units off the line.
+                std::vector<QPointF> middle;
+                for (std::size_t k = i; k <= j; ++k)
+                    if (dots[k].y() >= top + drop * 0.2 && dots[k].y() <= top + drop * 0.8)
+                        middle.emplace_back(dots[k]);
+                QPointF mean(0, 0);
+                for (QPointF p : middle)
+                    mean += p;
+                mean /= double(std::max<std::size_t>(middle.size(), 1));
+                double syy = 0, sxy = 0;
+                for (QPointF p : middle) {
+                    syy += (p.y() - mean.y()) * (p.y() - mean.y());
+                    sxy += (p.y() - mean.y()) * (p.x() - mean.x());
+                }
+                const double b = syy > 0 ? sxy / syy : 0;
+                double worst = 0;
+                for (QPointF p : middle)
+                    worst = std::max(worst, std::abs(p.x() - (mean.x() + b * (p.y() - mean.y()))));
+                if (worst <= 1.2 && middle.size() >= 5) {
+                    sum += std::atan(-b) * 180 / M_PI * drop;
+                    weight += drop;
+                }
+            }
+            i = j;
+        }
+    }
+    if (weight == 0)
+        return std::nullopt;
+    return sum / weight;
 }

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -61,6 +62,11 @@ struct Body
     std::optional<QPointF> entryAt;
 
     void shift(int dx);
+    // Leans the letter further by `perUnit` units right for each unit above
+    // the baseline, its dots drawn again one pixel apart.
+    void shear(double perUnit);
+    // Moves every point by f, the dots drawn again one pixel apart.
+    void map(const std::function<QPointF(QPointF)> &f);
     QRect bounds() const;
 };
 
@@ -86,3 +92,7 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
                                 std::optional<int> exitX, const JoinRules &rules);
 
 bool neighbours(QPoint a, QPoint b);
+
+// The lean of a letter's straight down-strokes in degrees from the vertical
+// (right lean positive), weighted by their drop; none for a letter of curves.
+std::optional<double> downStrokeSlant(const Body &body);
