@@ -12,6 +12,7 @@
 #include "sheet/UnitMot.h"
 
 #include "support/errorboxes.h"
+#include "support/fixturefont.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,6 +37,24 @@ enum Mark
     Medial = 3,
     Punctuation = 4
 };
+
+// Each form's font marks its dots with its own y.
+inline Mark markOf(alphabet::Form form)
+{
+    switch (form) {
+    case alphabet::Form::Isolated:
+        return Isolated;
+    case alphabet::Form::Initial:
+        return Initial;
+    case alphabet::Form::Final:
+        return Final;
+    case alphabet::Form::Medial:
+        return Medial;
+    case alphabet::Form::Punctuation:
+        break;
+    }
+    return Punctuation;
+}
 
 struct Record
 {
@@ -71,8 +90,8 @@ inline QByteArray fontText(int mark, const std::map<quint8, int> &widths = {},
             record.width = width->second;
         if (record.points.isEmpty() && record.count > 0)
             record.points = "0 " + QByteArray::number(mark) + " ";
-        text += '`' + QByteArray(1, char(letter)) + "`\r\n" + QByteArray::number(record.width) +
-                "\r\n" + QByteArray::number(record.count) + "\r\n" + record.points + "\r\n";
+        text += rawRecord(letter, QByteArray::number(record.width),
+                          QByteArray::number(record.count), record.points);
     }
     return text;
 }
@@ -100,17 +119,12 @@ class Sheet
 public:
     Sheet()
     {
-        const std::pair<const char *, Mark> files[] = {{"AnimSans.pol", Isolated},
-                                                       {"AnimSans1.pol", Initial},
-                                                       {"AnimSans2.pol", Final},
-                                                       {"AnimAvec.pol", Medial},
-                                                       {"AnimPonctu.pol", Punctuation}};
-        for (const auto &[name, mark] : files) {
-            QFile file(dir_.filePath(QLatin1String(name)));
-            if (!file.open(QIODevice::WriteOnly))
-                qFatal("cannot write the fixture fonts");
-            file.write(fontText(mark, exampleWidths(mark)));
-        }
+        const bool written = writeFontSet(dir_.path(), [](alphabet::Form form) {
+            const Mark mark = markOf(form);
+            return fontText(mark, exampleWidths(mark));
+        });
+        if (!written)
+            qFatal("cannot write the fixture fonts");
         form_ = std::make_unique<TForm1>(dir_.path() + QLatin1Char('/'));
         Form1 = form_.get();
         Form1->Delai = 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontset.h"
+#include "support/fixturefont.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +18,7 @@ const QStringList allNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", 
 QByteArray fixtureFont(const QString &name)
 {
     const int width = 10 + int(allNames.indexOf(name));
-    return "Velisk test font\r\n" + name.toLatin1() + "\r\n`\xC0`\r\n" + QByteArray::number(width) +
-           "\r\n1\r\n0 0 \r\n";
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return fixture::font(fixture::record(0xC0, width, {QPoint(0, 0)}), name.toLatin1());
 }
 
 // A font file that exists but cannot be read, by root as by anyone else.
@@ -86,7 +79,7 @@ void TestFontSet::loads()
             QVERIFY(QDir(dir.path()).mkdir(name));
             continue;
         }
-        writeFile(dir.filePath(name), fixtureFont(name));
+        QVERIFY(fixture::writeFile(dir.path(), name, fixtureFont(name)));
         if (unreadable.contains(name))
             makeUnreadable(dir.filePath(name));
     }

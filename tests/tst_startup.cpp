@@ -4,6 +4,7 @@
 #include "controls/errorguard.h"
 #include "core/errors.h"
 #include "support/errorboxes.h"
+#include "support/fixturefont.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,23 +15,29 @@
 
 namespace {
 
-const QStringList fontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol",
-                               "AnimPonctu.pol"};
+QStringList fontFileNames()
+{
+    QStringList names;
+    for (alphabet::Form form : alphabet::forms)
+        names << QString::fromLatin1(alphabet::fontFileName(form));
+    return names;
+}
 
 QByteArray fixtureFont(const QString &name)
 {
-    return "Velisk test font\r\n" + name.toLatin1() + "\r\n`\xC0`\r\n20\r\n1\r\n0 0 \r\n";
+    return fixture::font(fixture::rawRecord(0xC0, "20", "1", "0 0 "), name.toLatin1());
 }
 
 void writeFonts(const QTemporaryDir &dir, const QStringList &leaveOut = {})
 {
-    for (const QString &name : fontNames) {
-        if (leaveOut.contains(name))
-            continue;
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fixtureFont(name));
-    }
+    QVERIFY(fixture::writeFontSet(
+        dir.path(),
+        [](alphabet::Form form) {
+            return fixtureFont(QString::fromLatin1(alphabet::fontFileName(form)));
+        },
+        [&](alphabet::Form form) {
+            return leaveOut.contains(QString::fromLatin1(alphabet::fontFileName(form)));
+        }));
 }
 
 } // namespace
@@ -70,7 +77,7 @@ void TestStartup::missingFontStopsTheCreation_data()
 {
     QTest::addColumn<QStringList>("leaveOut");
     QTest::newRow("one missing") << QStringList{"AnimSans1.pol"};
-    QTest::newRow("all missing") << fontNames;
+    QTest::newRow("all missing") << fontFileNames();
 }
 
 void TestStartup::missingFontStopsTheCreation()

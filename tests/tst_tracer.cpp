@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/kerning.h"
 #include "core/tracer.h"
+#include "support/fixturefont.h"
 
 #include <QStringList>
 #include <QTest>
@@ -13,12 +14,12 @@ namespace {
 QByteArray record(quint8 code, const QByteArray &width, const QByteArray &count,
                   const QByteArray &points)
 {
-    return QByteArray("`") + char(code) + "`\n" + width + "\n" + count + "\n" + points + "\n";
+    return fixture::rawRecord(code, width, count, points);
 }
 
 QByteArray font(const QByteArray &records)
 {
-    return "header one\nheader two\n" + records;
+    return fixture::font(records);
 }
 
 constexpr quint8 A = 192;
