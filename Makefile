@@ -4,10 +4,12 @@
 #   make test  installs what is missing, builds and runs the whole test suite
 #   make package  builds the Debian package into $(BUILD)/
 #   make install  installs into PREFIX (default /usr/local)
+#   make check-format  fails on a C++ file off the house format (.clang-format)
+#   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
+.PHONY: check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
 run: setup-run build
 	$(BUILD)/bin/velisk
@@ -59,6 +61,15 @@ notes:
 
 art:
 	tools/art/regenerate.sh
+
+check-format: setup-test
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+tidy:
+	scripts/setup-debian.sh tools
+	cmake --preset developer
+	cmake --build --preset developer -j $(JOBS)
+	git ls-files -z '*.cpp' | xargs -0 -n 4 -P $(JOBS) clang-tidy -p build-developer --quiet
 
 clean:
 	rm -rf $(BUILD)

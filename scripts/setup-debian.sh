@@ -14,11 +14,12 @@ TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
 pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
 x11-xkb-utils strace man-db desktop-file-utils appstream lintian poppler-utils \
 weston qt6-wayland \
-at-spi2-core dbus python3-pyatspi"
+at-spi2-core dbus python3-pyatspi \
+clang-format"
 # For "make package" (CPack's DEB generator, its shlibdeps) and the tests of the package.
 PACKAGE_PACKAGES="dpkg-dev file"
-# Only for regenerating the data in data/ (see tools/).
-TOOL_PACKAGES="espeak-ng festival festvox-ru sox fonts-dejavu-core"
+# Only for regenerating the data in data/ (see tools/), and for make tidy.
+TOOL_PACKAGES="espeak-ng festival festvox-ru sox fonts-dejavu-core clang-tidy"
 
 case "${1:-run}" in
     run) wanted="$RUN_PACKAGES" ;;

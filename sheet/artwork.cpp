@@ -189,9 +189,9 @@ QImage keyboardBackground()
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const double t = double(y) / (height - 1);
-        const QRgb colour = qRgb(int(sand.red() + (brown.red() - sand.red()) * t + 0.5),
-                                 int(sand.green() + (brown.green() - sand.green()) * t + 0.5),
-                                 int(sand.blue() + (brown.blue() - sand.blue()) * t + 0.5));
+        const QRgb colour = qRgb(qRound(sand.red() + (brown.red() - sand.red()) * t),
+                                 qRound(sand.green() + (brown.green() - sand.green()) * t),
+                                 qRound(sand.blue() + (brown.blue() - sand.blue()) * t));
         std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), width, colour);
     }
     return image;

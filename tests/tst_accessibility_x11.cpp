@@ -20,7 +20,7 @@ const QSize mainSize(632, 446);
 QList<QJsonObject> buttons(const QJsonArray &controls)
 {
     QList<QJsonObject> found;
-    for (const QJsonValue &control : controls) {
+    for (const auto &control : controls) {
         if (control.toObject().value("role").toString() == "push button")
             found.append(control.toObject());
     }

@@ -87,7 +87,7 @@ QString TestCopybookPages::write(const QStringList &texts, int size, const QPage
     QList<PageModel> models;
     for (const QString &text : texts)
         models.append({text, wordStrokes(fonts_, *cp1251::fromUnicode(text))});
-    const QString path = dir_.filePath(QString("pages-%1.pdf").arg(++written_));
+    QString path = dir_.filePath(QString("pages-%1.pdf").arg(++written_));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};

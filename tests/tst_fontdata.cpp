@@ -182,7 +182,7 @@ void TestFontData::exactFormat()
     static const QRegularExpression pointLine("^(-?[0-9]+ )*$");
     QSet<char> seen;
     for (qsizetype m = 2; m < font.lineCount(); m += 4) {
-        const QByteArray mark = font.line(m);
+        const QByteArray &mark = font.line(m);
         QVERIFY2(QString::fromLatin1(mark).contains(marker), qPrintable(QString("line %1").arg(m)));
         QVERIFY2(!seen.contains(mark[1]), "a second record of one letter is never read");
         seen.insert(mark[1]);
@@ -190,7 +190,7 @@ void TestFontData::exactFormat()
                  font.line(m + 1).constData());
         QVERIFY2(QString::fromLatin1(font.line(m + 2)).contains(number),
                  font.line(m + 2).constData());
-        const QByteArray points = font.line(m + 3);
+        const QByteArray &points = font.line(m + 3);
         QVERIFY2(QString::fromLatin1(points).contains(pointLine),
                  nameOf(quint8(mark[1])).constData());
         QCOMPARE(points.count(' '), 2 * parseInteger(font.line(m + 2)));
@@ -390,7 +390,7 @@ void TestFontData::penOrder()
                 return std::abs(a.y() - middle) < std::abs(b.y() - middle);
             });
         };
-        const QList<QPoint> left = strokes.first(), right = strokes.last();
+        const QList<QPoint> &left = strokes.first(), &right = strokes.last();
         const QPoint leftWaist = waist(left), rightWaist = waist(right);
         for (QPoint end : {left.first(), left.last()})
             QVERIFY2(leftWaist.x() >= end.x() + 3,

@@ -65,7 +65,7 @@ private:
 
 QString TestNotePicture::write(const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir_.filePath(name);
+    QString path = dir_.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the fixture %s", qPrintable(path));
