@@ -157,6 +157,8 @@ public:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime_.path());
+        // The learner's progress is written here, never in the tester's own folders.
+        environment.insert("XDG_DATA_HOME", data_.path());
         environment.insert("QT_QPA_PLATFORM", "xcb");
         process->setProcessEnvironment(environment);
         process->setWorkingDirectory(elsewhere_.path());
@@ -164,6 +166,9 @@ public:
         process->waitForStarted();
         return process;
     }
+
+    // Where the program keeps the learner's progress.
+    QString dataPath() const { return data_.path(); }
 
     QString socketPath() const
     {
@@ -174,6 +179,7 @@ private:
     QTemporaryDir dir_;
     QTemporaryDir runtime_;
     QTemporaryDir elsewhere_;
+    QTemporaryDir data_;
     bool complete_ = false;
 };
 
