@@ -8,6 +8,7 @@
 #include "core/fontset.h"
 #include "core/strokes.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace x11;
@@ -100,28 +101,37 @@ private slots:
         QVERIFY(copybook);
         run("xdotool", {"windowfocus", "--sync", copybook->id});
         run("xdotool", {"key", "2", "Cyrillic_a"});
+        const auto saved = [&](const char *step) {
+            const QString path = QDir::temp().filePath("tst_copybookfeedback_x11.png");
+            copybook->shot().save(path);
+            return QStringLiteral("%1 (the window is in %2)").arg(QLatin1String(step), path);
+        };
 
         // At Repasser the model stands whole in its cell, in ink, and faint
         // in the learner's cell; its ink has а's proportions.
         QRect page, ink;
-        QVERIFY(waitUntil([&] {
-            const QImage shot = copybook->shot();
-            page = pageIn(shot);
-            if (page.width() < 400)
-                return false;
-            const QList<QPoint> dark =
-                pixelsWhere(shot, page.adjusted(0, 0, -page.width() / 2, 0), isInk);
-            ink = QRect();
-            for (QPoint p : dark)
-                ink = ink.united(QRect(p, QSize(1, 1)));
-            return !ink.isEmpty() &&
-                   std::abs(double(ink.width()) / ink.height() -
-                            (modelBox.width() * scale + 3) / (modelBox.height() * scale + 3)) <
-                       0.1 &&
-                   !pixelsWhere(shot, page.adjusted(page.width() / 2, 0, 0, 0), [](QRgb p) {
-                        return p == faint;
-                    }).isEmpty();
-        }));
+        QVERIFY2(
+            waitUntil(
+                [&] {
+                    const QImage shot = copybook->shot();
+                    page = pageIn(shot);
+                    if (page.width() < 400)
+                        return false;
+                    const QList<QPoint> dark =
+                        pixelsWhere(shot, page.adjusted(0, 0, -page.width() / 2, 0), isInk);
+                    ink = QRect();
+                    for (QPoint p : dark)
+                        ink = ink.united(QRect(p, QSize(1, 1)));
+                    return !ink.isEmpty() &&
+                           std::abs(double(ink.width()) / ink.height() -
+                                    (modelBox.width() * scale + 3) /
+                                        (modelBox.height() * scale + 3)) < 0.1 &&
+                           !pixelsWhere(shot, page.adjusted(page.width() / 2, 0, 0, 0), [](QRgb p) {
+                                return p == faint;
+                            }).isEmpty();
+                },
+                30000),
+            qPrintable(saved("the model of а at Repasser")));
 
         // Where the faint copy lies: the model's ink moved along the row to
         // where the most of it falls on faint pixels.
@@ -168,33 +178,34 @@ private slots:
         };
 
         const QList<QPoint> right = drag(model.first());
-        QVERIFY(waitUntil([&] { return along(right, green); }));
+        QVERIFY2(waitUntil([&] { return along(right, green); }), qPrintable(saved("green")));
         QVERIFY(waitUntil([&] {
             return !pixelsWhere(copybook->shot(), copybook->shot().rect(), isGold).isEmpty();
         }));
         const QString progress = installation.dataPath() + "/velisk/progress.json";
-        QVERIFY(waitUntil([&] { return QFile::exists(progress); }));
+        QVERIFY2(waitUntil([&] { return QFile::exists(progress); }), qPrintable(progress));
         QFile file(progress);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.readAll().contains("\"stars\": 3"), qPrintable(progress));
 
         // Another letter's shape, written where а is: red, then gone.
         run("xdotool", {"key", "Delete"});
-        QVERIFY(waitUntil([&] { return !along(right, green); }));
+        QVERIFY2(waitUntil([&] { return !along(right, green); }), qPrintable(saved("cleared")));
         const StrokeList other = letterStrokes(fonts.sans, *cp1251::fromUnicode(QChar(u'г')));
         Stroke moved;
         const QPointF by = modelBox.topLeft() - boundsOf(other).topLeft();
         for (QPointF p : other.first())
             moved << p + by;
         const QList<QPoint> wrong = drag(moved);
-        QVERIFY(waitUntil([&] { return along(wrong, red); }));
-        QVERIFY(waitUntil([&] {
-            const QImage now = copybook->shot();
-            for (QPoint at : wrong)
-                if (near(now, at, [](QRgb p) { return qRed(p) > qGreen(p) + 0x40; }))
-                    return false;
-            return true;
-        }));
+        QVERIFY2(waitUntil([&] { return along(wrong, red); }), qPrintable(saved("red")));
+        QVERIFY2(waitUntil([&] {
+                     const QImage now = copybook->shot();
+                     for (QPoint at : wrong)
+                         if (near(now, at, [](QRgb p) { return qRed(p) > qGreen(p) + 0x40; }))
+                             return false;
+                     return true;
+                 }),
+                 qPrintable(saved("faded")));
         stop(*velisk);
     }
 };
