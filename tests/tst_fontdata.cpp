@@ -564,6 +564,21 @@ void TestFontData::joinDips()
     const int exitDip = fontmeasures::joinDip(
         initial.mid(from - 1, initial.size() - isolated.size() + 1), {}, joinY);
     QVERIFY2(exitDip <= 2, qPrintable(QString("the exit sinks %1 units").arg(exitDip)));
+    // Nor does the exit go back over the letter (the top of a bowl, a tail
+    // drawn down and up again): beyond its first dots, no run of it keeps to
+    // the letter's own line.
+    const QList<QPoint> exit = initial.mid(from - 1, initial.size() - isolated.size() + 1);
+    int run = 0, longest = 0;
+    for (qsizetype i = 4; i < exit.size(); ++i) {
+        const bool onLetter = std::any_of(isolated.begin(), isolated.end(),
+                                          [&](QPoint p) { return touching(p, exit[i]); });
+        run = onLetter ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    // Several capitals (Б, Г, Д, Р, Ц, Ъ, Ь) still leave along their own
+    // base or bowl; the small letters, which joins are mostly made of, do not.
+    if (alphabet::isSmall(letter))
+        QVERIFY2(longest <= 3, qPrintable(QString("the exit retraces %1 dots").arg(longest)));
     for (Form f : {Final, Medial}) {
         const int dip = fontmeasures::joinDip({}, readLetter(letterFonts[f], letter)->dots, joinY);
         QVERIFY2(dip <= 2,
