@@ -10,6 +10,10 @@
 void applyDesktopIdentity()
 {
     QGuiApplication::setDesktopFileName(desktopId());
+}
+
+void applyWindowIcon()
+{
     // Every size drawn, so no window system is left to scale one itself.
     QIcon icon;
     for (int size : {16, 22, 32, 48, 64, 128, 256}) {

@@ -82,6 +82,7 @@ int main(int argc, char *argv[])
     try {
         mainWindow = std::make_unique<TForm1>();
     } catch (const MissingFontsError &) {
+        applyWindowIcon();
         tellFontsMissing();
         return 1;
     }
@@ -89,9 +90,11 @@ int main(int argc, char *argv[])
 
     // Declared after the main window so that it is destroyed first. Built
     // once the main window has been painted: nobody can open it sooner, and
-    // its text fonts would otherwise delay the first paint.
+    // its text fonts would otherwise delay the first paint. The icon, too,
+    // reaches the window manager then.
     std::unique_ptr<TFicheMot> sheet;
     afterFirstPaint(*Form1, [&sheet] {
+        applyWindowIcon();
         sheet = std::make_unique<TFicheMot>();
         FicheMot = sheet.get();
     });
