@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program with its real fonts under an X server: real clicks
 // (xdotool) on the letter board and what reaches the screen (screenshots).
+#include "support/boarddots.h"
 #include "x11session.h"
 
 using namespace x11;
@@ -53,14 +54,15 @@ private slots:
         click(window_, {9 + 18, 362 + 15}); // А
         int seen = 0;
         QVERIFY(waitUntil([&] { return (seen = pixelsOf(window_.shot(), boardArea, white)) > 0; }));
+        // Done once every dot of А and а from the fonts beside the program is on the screen.
+        const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_BIN_DIR "/"));
+        QVERIFY(fonts.complete);
+        const int expected = fixture::letterBoardDots(fonts, alphabet::capitals.front());
         int last = -1;
-        QVERIFY(waitUntil([&] {
-            QTest::qWait(300);
-            const int now = pixelsOf(window_.shot(), boardArea, white);
-            const bool settled = now == last;
-            last = now;
-            return settled;
-        }));
+        QVERIFY2(waitUntil([&] {
+                     return (last = pixelsOf(window_.shot(), boardArea, white)) == expected;
+                 }),
+                 qPrintable(QString("%1 white pixels, %2 expected").arg(last).arg(expected)));
         QVERIFY(last >= seen);
         // Both letters: dots on either side of the middle of the board.
         const QImage shot = window_.shot();
@@ -102,7 +104,10 @@ private slots:
                        creditsArea.width() * creditsArea.height() / 2;
             }));
         } else {
-            QTest::qWait(500);
+            // X delivers clicks in order: once a letter clicked after it is
+            // traced, this click has been handled too.
+            click(window_, {9 + 18, 362 + 15}); // А
+            QVERIFY(waitUntil([&] { return pixelsOf(window_.shot(), boardArea, white) > 0; }));
             QCOMPARE(pixelsOf(window_.shot(), creditsArea, brown),
                      creditsArea.width() * creditsArea.height());
         }

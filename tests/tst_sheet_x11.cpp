@@ -2,6 +2,8 @@
 // The real program with its real fonts under an X server: the word sheet
 // opened from the word image, a word typed with real clicks on the on-screen
 // keys, Enter, and the joined word on the screen.
+#include "core/cp1251.h"
+#include "support/boarddots.h"
 #include "x11session.h"
 
 #include <QScopeGuard>
@@ -62,7 +64,11 @@ void TestSheetX11::typedWordIsWrittenJoinedUp()
 
     const auto main = waitForWindow(*velisk, mainSize);
     QVERIFY(main);
-    QTest::qWait(300);
+    // Mapped is not yet drawn: wait for the word image's picture over the brown window.
+    QVERIFY(waitUntil([&] {
+        const QImage shot = main->shot();
+        return !shot.isNull() && shot.pixel(wordImage) != qRgb(129, 75, 3);
+    }));
     click(*main, wordImage);
 
     const auto sheet = waitForWindow(*velisk, sheetSize);
@@ -84,14 +90,16 @@ void TestSheetX11::typedWordIsWrittenJoinedUp()
     run("xdotool", {"windowfocus", "--sync", sheet->id});
     run("xdotool", {"key", "Return"});
 
+    // Done once every dot of мама from the fonts beside the program is on the screen.
+    const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_BIN_DIR "/"));
+    QVERIFY(fonts.complete);
+    const int expected = fixture::wordBoardDots(fonts, *cp1251::fromUnicode(QStringLiteral("мама")),
+                                                boardArea.size());
     int last = -1;
-    QVERIFY(waitUntil([&] {
-        QTest::qWait(300);
-        const int now = pixelsOf(sheetShot(), boardArea, qRgb(255, 255, 255));
-        const bool settled = now > 0 && now == last;
-        last = now;
-        return settled;
-    }));
+    QVERIFY2(waitUntil([&] {
+                 return (last = pixelsOf(sheetShot(), boardArea, qRgb(255, 255, 255))) == expected;
+             }),
+             qPrintable(QString("%1 white pixels, %2 expected").arg(last).arg(expected)));
     const QImage shot = sheetShot();
     // The word starts near the pen's start and runs on unbroken for four letters.
     const auto [first, lastColumn] = whiteColumns(shot, boardArea);

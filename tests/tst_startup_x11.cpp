@@ -176,9 +176,10 @@ void TestStartupX11::foreignTalkOnTheSocketIsIgnored()
         QVERIFY(socket.waitForConnected(2000));
         socket.write(talk);
         socket.waitForBytesWritten(2000);
-        socket.waitForDisconnected(3000);
+        // The instance's answer to anything it does not take: it hangs up.
+        QVERIFY(socket.state() == QLocalSocket::UnconnectedState ||
+                socket.waitForDisconnected(3000));
     }
-    QTest::qWait(500);
     QCOMPARE(velisk->state(), QProcess::Running);
     QVERIFY(!window->isViewable());
 
