@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
@@ -69,6 +70,22 @@ const SpeedButton speedButtons[] = {
 };
 
 } // namespace
+
+QString CopybookWindow::keyName(const QKeySequence &key)
+{
+    // Qt names keys in English unless its translations are installed.
+    static const QHash<int, QString> french = {
+        {Qt::Key_Space, QStringLiteral("Espace")},
+        {Qt::Key_Backspace, QStringLiteral("Retour arrière")},
+        {Qt::Key_Delete, QStringLiteral("Suppr")},
+        {Qt::Key_Right, QStringLiteral("→")},
+        {Qt::Key_Escape, QStringLiteral("Échap")},
+    };
+    if (key.count() == 1 && key[0].keyboardModifiers() == Qt::NoModifier)
+        if (const auto name = french.find(key[0].key()); name != french.end())
+            return *name;
+    return key.toString(QKeySequence::PortableText);
+}
 
 QList<quint8> CopybookWindow::stripLetters()
 {
@@ -207,17 +224,18 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     actions->addStretch(1);
 
     QToolButton *undo =
-        addButton(this, QStringLiteral("Annuler"), QStringLiteral("Annuler le trait"),
+        addButton(this, QStringLiteral("Annuler"), QStringLiteral("Annuler"),
                   QStringLiteral("Retirer le dernier trait"), QKeySequence(Qt::Key_Backspace));
-    QToolButton *clear =
-        addButton(this, QStringLiteral("Effacer"), QStringLiteral("Effacer (Suppr)"),
-                  QStringLiteral("Effacer la case"), QKeySequence(Qt::Key_Delete));
-    QToolButton *close = addButton(this, QStringLiteral("Fermer"), QStringLiteral("Fermer (Échap)"),
+    QToolButton *clear = addButton(this, QStringLiteral("Effacer"), QStringLiteral("Effacer"),
+                                   QStringLiteral("Effacer la case"), QKeySequence(Qt::Key_Delete));
+    QToolButton *close = addButton(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"),
                                    QStringLiteral("Fermer le cahier"), QKeySequence());
     connect(undo, &QToolButton::clicked, this,
             [this] { guarded([this] { page_->takeBackStroke(); }); });
     connect(clear, &QToolButton::clicked, this,
             [this] { guarded([this] { page_->clearStrokes(); }); });
+    close->setToolTip(QStringLiteral("%1 (%2)").arg(close->accessibleName(),
+                                                    keyName(QKeySequence(Qt::Key_Escape))));
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     for (QToolButton *button : {undo, clear, close})
         actions->addWidget(button);
@@ -248,10 +266,14 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     message_->hide();
     page_->installEventFilter(this);
 
-    // The checker's stars and settings share the buttons' row, so the page
-    // keeps its height.
+    // The checker's stars and settings get a row of their own under the
+    // buttons: squeezed into theirs they were cut short. The page keeps three
+    // pixels a font unit at the default size all the same.
     coach_ = new CopybookCoach(*this);
-    actions->insertWidget(actions->indexOf(undo), coach_->bar());
+    auto *coachRow = new QHBoxLayout;
+    coachRow->addWidget(coach_->bar());
+    coachRow->addStretch(1);
+    layout->insertLayout(layout->indexOf(printed_), coachRow);
 
     connect(&animation_, &ModelAnimation::changed, this, [this] {
         pause_->setText(animation_.isHeld() ? QStringLiteral("Reprendre (Espace)")
@@ -281,8 +303,7 @@ void CopybookWindow::setUpButton(QToolButton *button, const QString &name, const
     button->setText(text);
     button->setAccessibleName(accessible);
     button->setToolTip(key.isEmpty() ? accessible
-                                     : QStringLiteral("%1 (%2)").arg(
-                                           accessible, key.toString(QKeySequence::NativeText)));
+                                     : QStringLiteral("%1 (%2)").arg(accessible, keyName(key)));
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // A shortcut of the window rather than the button's own, which would
@@ -327,7 +348,7 @@ void CopybookWindow::buildStrip(QWidget *parent)
         button->setToolTip(
             QStringLiteral("Lettre %1 : tapez-la sur la page").arg(letterName(code)));
         button->setCheckable(true);
-        button->setMinimumSize(22, 24);
+        button->setMinimumSize(21, 24);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         letters_->addButton(button, code);
         grid->addWidget(button, int(i / perRow), int(i % perRow));

@@ -64,6 +64,8 @@ public:
     // then their small letters.
     static QList<quint8> stripLetters();
     static QString letterName(quint8 code);
+    // A key as a French tooltip names it: « Espace », « Suppr », « F5 ».
+    static QString keyName(const QKeySequence &key);
 
 signals:
     // Another letter, word or level: the writing starts again.

@@ -8,6 +8,7 @@
 #include "core/cp1251.h"
 #include "sheet/UnitMot.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -641,6 +642,57 @@ private slots:
                      .isEmpty());
         QTest::keyClick(&w.window, Qt::Key_Escape);
         QVERIFY(!w.window.isVisible());
+    }
+
+    // At the least size as at the default one, no button is cut short.
+    void controlsFitTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("default") << QSize(960, 640);
+        QTest::newRow("least") << QSize(800, 560);
+    }
+    void controlsFitTheWindow()
+    {
+        QFETCH(QSize, size);
+        Window w;
+        w.window.resize(size);
+        QTRY_COMPARE(w.window.size(), size);
+        for (QAbstractButton *button : w.window.findChildren<QAbstractButton *>()) {
+            if (button->objectName().startsWith(QLatin1String("Lettre_")) || !button->isVisible())
+                continue;
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(button->objectName()));
+            QVERIFY2(
+                w.window.rect().contains(button->mapTo(&w.window, button->rect().bottomRight())),
+                qPrintable(button->objectName()));
+        }
+        for (QToolButton *letter : w.window.findChildren<QToolButton *>()) {
+            if (letter->objectName().startsWith(QLatin1String("Lettre_")))
+                QVERIFY(letter->width() >= 21);
+        }
+        if (size == QSize(960, 640))
+            QCOMPARE(w.geometry().scale, 3.0);
+    }
+
+    void tooltipsNameTheKeysInFrench_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Pause") << QStringLiteral("Pause") << QStringLiteral("(Espace)");
+        QTest::newRow("Pas à pas") << QStringLiteral("PasAPas") << QStringLiteral("(→)");
+        QTest::newRow("Annuler") << QStringLiteral("Annuler") << QStringLiteral("(Retour arrière)");
+        QTest::newRow("Effacer") << QStringLiteral("Effacer") << QStringLiteral("(Suppr)");
+        QTest::newRow("Fermer") << QStringLiteral("Fermer") << QStringLiteral("(Échap)");
+        QTest::newRow("Escargot") << QStringLiteral("Escargot") << QStringLiteral("(F5)");
+        QTest::newRow("Rejouer") << QStringLiteral("Rejouer") << QStringLiteral("(R)");
+    }
+    void tooltipsNameTheKeysInFrench()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, key);
+        Window w;
+        const QString tip = w.window.findChild<QToolButton *>(button)->toolTip();
+        QVERIFY2(tip.endsWith(key), qPrintable(tip));
     }
 
     // The main window opens it from its picture and with F2, on the capital
