@@ -310,7 +310,7 @@ void CopybookPage::paintMarker(QPainter &painter, QPointF origin, const Stroke &
         const auto [at, direction] = *arrow;
         const QPointF centre = origin + at * scale;
         const QPointF normal(-direction.y(), direction.x());
-        const double size = std::max(6.0, 2.2 * scale);
+        const double size = std::max(7.0, 2.6 * scale);
         const QPolygonF head{centre + direction * size,
                              centre - direction * (size * 0.6) + normal * (size * 0.7),
                              centre - direction * (size * 0.6) - normal * (size * 0.7)};

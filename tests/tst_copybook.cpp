@@ -168,14 +168,21 @@ private slots:
             const Stroke &stroke = model[s];
             double walked = 0;
             qsizetype i = 1;
-            while (i < stroke.size() - 1 && walked < CopybookPage::arrowDistance) {
-                walked += std::hypot(stroke[i].x() - stroke[i - 1].x(),
-                                     stroke[i].y() - stroke[i - 1].y());
-                ++i;
+            QPointF anchor = stroke.first();
+            for (; i < stroke.size(); ++i) {
+                const QPointF step = stroke[i] - stroke[i - 1];
+                const double length = std::hypot(step.x(), step.y());
+                if (walked + length >= CopybookPage::arrowDistance) {
+                    anchor =
+                        stroke[i - 1] + step * ((CopybookPage::arrowDistance - walked) / length);
+                    break;
+                }
+                walked += length;
             }
-            const QPointF at = g.inModel(stroke[i - 1]);
+            QVERIFY(i < stroke.size()); // long enough to carry its arrow
+            const QPointF at = g.inModel(anchor);
             const QPointF heading =
-                stroke[std::min(i + 1, stroke.size() - 1)] - stroke[std::max<qsizetype>(i - 3, 0)];
+                stroke[std::min(i + 2, stroke.size() - 1)] - stroke[std::max<qsizetype>(i - 3, 0)];
             // The arrow's orange, away from every start disc.
             QList<QPoint> arrow;
             const int reach = int(3 * g.scale);
@@ -185,23 +192,28 @@ private slots:
                     const bool onDisc = std::any_of(starts.begin(), starts.end(), [&](QPointF c) {
                         return std::hypot(c.x() - p.x(), c.y() - p.y()) <= radius + 1.5;
                     });
-                    if (!onDisc && isOrange(page.pixel(p)))
+                    // Orange blended with the ink or the paper at its thin tip counts too.
+                    const QRgb c = page.pixel(p);
+                    const bool orangeish =
+                        qRed(c) > qGreen(c) && qGreen(c) > qBlue(c) && qRed(c) - qBlue(c) > 0x60;
+                    if (!onDisc && orangeish)
                         arrow << p;
                 }
             QVERIFY2(arrow.size() >= 8, qPrintable(QStringLiteral("stroke %1").arg(s + 1)));
-            QPointF centre;
-            for (QPoint p : arrow)
-                centre += QPointF(p) / double(arrow.size());
-            const QPoint tip =
-                *std::max_element(arrow.begin(), arrow.end(), [&](QPoint a, QPoint b) {
-                    return QLineF(centre, a).length() < QLineF(centre, b).length();
-                });
-            const QPointF toTip = QPointF(tip) - centre;
-            const double cosine =
-                (toTip.x() * heading.x() + toTip.y() * heading.y()) /
-                (std::hypot(toTip.x(), toTip.y()) * std::hypot(heading.x(), heading.y()));
-            QVERIFY2(cosine > 0.7,
-                     qPrintable(QStringLiteral("stroke %1: %2").arg(s + 1).arg(cosine)));
+            // An arrowhead reaches further ahead (its tip) than behind (its base).
+            const double norm = std::hypot(heading.x(), heading.y());
+            double ahead = 0, behind = 0;
+            for (QPoint p : arrow) {
+                const double along =
+                    ((p.x() + 0.5 - at.x()) * heading.x() + (p.y() + 0.5 - at.y()) * heading.y()) /
+                    norm;
+                ahead = std::max(ahead, along);
+                behind = std::max(behind, -along);
+            }
+            QVERIFY2(ahead > behind + 1, qPrintable(QStringLiteral("stroke %1: %2 ahead, %3 behind")
+                                                        .arg(s + 1)
+                                                        .arg(ahead)
+                                                        .arg(behind)));
         }
     }
 
