@@ -192,6 +192,12 @@ std::pair<double, double> shapeOf(const Pair &pair, const Fit &fit)
     return {frechet(points, pair.model), sum / double(points.size())};
 }
 
+bool fitsForward(const Measures &m, const Thresholds &t)
+{
+    return m.start <= t.start && m.shape <= t.shape && m.meanShape <= t.meanShape &&
+           m.end <= t.end && m.lengthDifference <= t.length;
+}
+
 Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> &before,
                    const Options &options)
 {
@@ -199,9 +205,8 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
     Comparison result;
     Measures &m = result.measures;
     const Pair forward = pairOf(stroke, model, h);
-    const Pair backward{reversed(forward.learner), forward.model};
 
-    Fit fit, backFit;
+    Fit fit;
     if (options.placement == Placement::Fitted) {
         QList<Pair> pairs = before;
         pairs.append(forward);
@@ -209,8 +214,6 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
         result.sized = found.has_value();
         if (found)
             fit = *found;
-        pairs.last() = backward;
-        backFit = robustFit(pairs).value_or(Fit{});
     }
 
     const auto [shape, meanShape] = shapeOf(forward, fit);
@@ -220,7 +223,6 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
     for (const Pair &pair : before)
         m.shape = std::max(m.shape, shapeOf(pair, fit).first / h);
     m.meanShape = meanShape / h;
-    m.reversedShape = shapeOf(backward, backFit).first / h;
     m.start = distance(fit(stroke.first()), model.first()) / h;
     m.end = distance(fit(stroke.last()), model.last()) / h;
     const double modelLength = length(forward.model);
@@ -228,6 +230,21 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
     m.lengthDifference =
         std::abs(length(forward.learner) * fit.scale - modelLength) / std::max(modelLength, h);
     m.size = 1 / fit.scale;
+
+    // Run backwards only when it does not fit forwards: a word's long line
+    // then costs one coupling, not two.
+    if (fitsForward(m, thresholds(options.leniency)) && result.sized) {
+        m.reversedShape = std::numeric_limits<double>::infinity();
+        return result;
+    }
+    const Pair backward{reversed(forward.learner), forward.model};
+    Fit backFit;
+    if (options.placement == Placement::Fitted) {
+        QList<Pair> pairs = before;
+        pairs.append(backward);
+        backFit = robustFit(pairs).value_or(Fit{});
+    }
+    m.reversedShape = shapeOf(backward, backFit).first / h;
     return result;
 }
 
@@ -235,9 +252,7 @@ Fault judge(const Comparison &c, const Options &options)
 {
     const Thresholds t = thresholds(options.leniency);
     const Measures &m = c.measures;
-    const bool shapeFits = m.shape <= t.shape && m.meanShape <= t.meanShape;
-    const bool ends = m.end <= t.end && m.lengthDifference <= t.length;
-    if (m.start <= t.start && shapeFits && ends && c.sized) {
+    if (fitsForward(m, t) && c.sized) {
         if (m.size < smallest)
             return Fault::TooSmall;
         if (m.size > largest)

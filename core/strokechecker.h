@@ -59,7 +59,8 @@ struct Measures
     double start = 0;            // distance between the two strokes' starts
     double end = 0;              // between their ends
     double shape = 0;            // discrete Fréchet distance, both resampled alike
-    double reversedShape = 0;    // the same with the learner's stroke run backwards
+    double reversedShape = 0;    // the same with the learner's stroke run backwards, left
+                                 // infinite when it fits forwards
     double meanShape = 0;        // mean distance between the resampled points, in turn
     double lengthRatio = 0;      // learner's length over the model's
     double lengthDifference = 0; // relative to the model's length or the x-height
