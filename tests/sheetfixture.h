@@ -13,6 +13,7 @@
 
 #include "support/errorboxes.h"
 #include "support/fixturefont.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QFile>
@@ -182,7 +183,7 @@ public:
         const TPaintBox &box = board();
         for (int y = 0; y < box.image().height(); ++y)
             for (int x = 0; x < box.image().width(); ++x)
-                if (box.pixel(x, y) == 0xFFFFFF)
+                if (box.pixel(x, y) == bgrColour::white)
                     found.append({x, y});
         std::sort(found.begin(), found.end(), [](QPoint a, QPoint b) {
             return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());

@@ -15,6 +15,7 @@
 #include "sheet/UnitMot.h"
 
 #include "support/errorboxes.h"
+#include "support/pixels.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,8 +29,8 @@
 
 namespace {
 
-constexpr quint32 boardColor = 400907;
-constexpr quint32 brown = 215937;
+constexpr quint32 boardColor = fixture::bgrColour::letterBoardGreen;
+constexpr quint32 brown = fixture::bgrColour::windowBrown;
 
 QByteArray dot(int x, int y)
 {
@@ -92,11 +93,8 @@ QImage expectedBoard(const QList<QPoint> &dots)
 
 int whiteDots(const QImage &image, int fromX, int toX)
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = fromX; x < toX; ++x)
-            n += image.pixel(x, y) == fromBgr(bgr::white).rgb();
-    return n;
+    return fixture::countPixels(image, QRect(fromX, 0, toX - fromX, image.height()),
+                                fromBgr(fixture::bgrColour::white).rgb());
 }
 
 class SilentPlayer : public SoundPlayer

@@ -27,11 +27,7 @@ void click(QWidget &button)
 
 int whiteDots(const TPaintBox &board)
 {
-    int found = 0;
-    for (int y = 0; y < board.image().height(); ++y)
-        for (int x = 0; x < board.image().width(); ++x)
-            found += board.pixel(x, y) == 0xFFFFFF ? 1 : 0;
-    return found;
+    return fixture::countPixels(board, fixture::bgrColour::white);
 }
 
 // A letter board tracing through the main window's own state, its dots counted.
@@ -157,22 +153,22 @@ void TestSheet::composesEachLetterInItsForm()
     QCOMPARE(sheet.window().Mot, fixture::bytes(word));
     QVERIFY(sheet.field().hasFocus());
     // The baseline is drawn again over the cleared board, 2 pixels short of each end.
-    QCOMPARE(sheet.board().pixel(2, 85), 0x808000u);
-    QCOMPARE(sheet.board().pixel(593, 85), 0x808000u);
-    QCOMPARE(sheet.board().pixel(594, 85), 1326337u);
+    QCOMPARE(sheet.board().pixel(2, 85), fixture::bgrColour::teal);
+    QCOMPARE(sheet.board().pixel(593, 85), fixture::bgrColour::teal);
+    QCOMPARE(sheet.board().pixel(594, 85), fixture::bgrColour::wordBoardGreen);
 }
 
 void TestSheet::emptyTextClearsTheBoard()
 {
     fixture::Sheet sheet;
     sheet.show();
-    sheet.board().plot(300, 40, 0xFFFFFF);
+    sheet.board().plot(300, 40, fixture::bgrColour::white);
     sheet.field().clearFocus();
 
     click(sheet.control("ButtonAnimation"));
 
-    QCOMPARE(sheet.board().pixel(300, 40), 1326337u);
-    QCOMPARE(sheet.board().pixel(300, 85), 0x808000u);
+    QCOMPARE(sheet.board().pixel(300, 40), fixture::bgrColour::wordBoardGreen);
+    QCOMPARE(sheet.board().pixel(300, 85), fixture::bgrColour::teal);
     QCOMPARE(sheet.window().PosX, 10);
     QVERIFY(sheet.field().hasFocus());
 }
@@ -486,8 +482,8 @@ void TestSheet::reopeningKeepsTextAndEmptiesBoard()
 
     QCOMPARE(sheet.text(), QString("мама"));
     QCOMPARE(whiteDots(sheet.board()), 0);
-    QCOMPARE(sheet.board().pixel(2, 85), 0x808000u);
-    QCOMPARE(sheet.board().pixel(1, 85), 1326337u);
+    QCOMPARE(sheet.board().pixel(2, 85), fixture::bgrColour::teal);
+    QCOMPARE(sheet.board().pixel(1, 85), fixture::bgrColour::wordBoardGreen);
     QCOMPARE(sheet.window().PosX, 70);
 }
 

@@ -45,15 +45,15 @@ void TestSheetScreen::sheetFitsTheScreen()
     const int boardWidth = width - 36;
     QCOMPARE(sheet.board().size(), QSize(boardWidth, 127));
     QCOMPARE(sheet.board().image().size(), QSize(boardWidth, 127));
-    QCOMPARE(sheet.board().pixel(boardWidth - 3, 85), 0x808000u);
-    QCOMPARE(sheet.board().pixel(boardWidth - 2, 85), 1326337u);
+    QCOMPARE(sheet.board().pixel(boardWidth - 3, 85), fixture::bgrColour::teal);
+    QCOMPARE(sheet.board().pixel(boardWidth - 2, 85), fixture::bgrColour::wordBoardGreen);
 
     // A word composed on the widened board clears all of it.
-    sheet.board().plot(boardWidth - 1, 10, 0xFFFFFF);
+    sheet.board().plot(boardWidth - 1, 10, fixture::bgrColour::white);
     sheet.setText("мама");
     QTest::keyClick(&sheet.field(), Qt::Key_Return);
-    QCOMPARE(sheet.board().pixel(boardWidth - 1, 10), 1326337u);
-    QCOMPARE(sheet.board().pixel(boardWidth - 3, 85), 0x808000u);
+    QCOMPARE(sheet.board().pixel(boardWidth - 1, 10), fixture::bgrColour::wordBoardGreen);
+    QCOMPARE(sheet.board().pixel(boardWidth - 3, 85), fixture::bgrColour::teal);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(window.geometry().center(), screen.center());

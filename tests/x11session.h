@@ -3,6 +3,8 @@
 
 // What the tests of the real program under an X server share: a copy of the
 // program to start, its windows, real clicks (xdotool) and screenshots.
+#include "support/pixels.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,11 +54,7 @@ inline QImage screenshot()
 
 inline int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
 {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += image.pixel(x, y) == colour;
-    return n;
+    return fixture::countPixels(image, area, colour);
 }
 
 struct Window
