@@ -134,13 +134,10 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const char *name :
-             {"AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol", "AnimSans.pol"}) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(name) == "AnimSans.pol" ? fixtureSans()
-                                                          : "Velisk fixture\r\nform\r\n");
-        }
+        // Only the isolated form holds letters: the board traces from it alone.
+        QVERIFY(fixture::writeFontSet(dir_.path(), [](alphabet::Form form) {
+            return form == alphabet::Form::Isolated ? fixtureSans() : fixture::font({}, "form");
+        }));
     }
 
     void init()

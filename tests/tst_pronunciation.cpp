@@ -146,10 +146,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        write(QStringLiteral("AnimSans.pol"), fixtureSans());
-        for (const char *name :
-             {"AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"})
-            write(QString::fromLatin1(name), "Velisk fixture\r\nform\r\n");
+        QVERIFY(fixture::writeFontSet(dir_.path(), [](alphabet::Form form) {
+            return form == alphabet::Form::Isolated ? fixtureSans() : fixture::font({}, "form");
+        }));
 
         write(QStringLiteral("192.bmp"), encoded(exact_, "BMP"));
         write(QStringLiteral("193.bmp"), encoded(larger_, "BMP"));
