@@ -2,6 +2,7 @@
 #include "controls/sound.h"
 
 #include "core/cp1251.h"
+#include "core/wavefile.h"
 
 #include <QAudioDevice>
 #include <QDir>
@@ -41,7 +42,7 @@ public:
                 }
             });
         }
-        const QString file = resolveSound(name, programDirectory_);
+        const QString file = soundToPlay(name, programDirectory_);
         const QUrl source = file == defaultChime() ? chimeUrl() : QUrl::fromLocalFile(file);
         effect_->stop();
         if (effect_->source() != source)
@@ -72,6 +73,14 @@ QString resolveSound(const QByteArray &name, const QString &programDirectory)
     const QFileInfo beside(programDirectory + bare);
     if (beside.isFile())
         return beside.absoluteFilePath();
+    return defaultChime();
+}
+
+QString soundToPlay(const QByteArray &name, const QString &programDirectory)
+{
+    const QString file = resolveSound(name, programDirectory);
+    if (file == defaultChime() || wavefile::isPlayableFile(file))
+        return file;
     return defaultChime();
 }
 

@@ -25,5 +25,9 @@ std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory);
 // program's directory, else the default chime (a resource path).
 QString resolveSound(const QByteArray &name, const QString &programDirectory);
 
+// What the player is given for a name: the file resolveSound finds when it is
+// a voice the player can take (wavefile::isPlayable), else the chime.
+QString soundToPlay(const QByteArray &name, const QString &programDirectory);
+
 // The chime played when no file answers to a name.
 QString defaultChime();

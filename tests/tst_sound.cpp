@@ -17,6 +17,8 @@ private slots:
     void cleanup();
     void looksInCurrentThenProgramDirectory_data();
     void looksInCurrentThenProgramDirectory();
+    void onlyAPlayableVoiceReachesThePlayer_data();
+    void onlyAPlayableVoiceReachesThePlayer();
     void defaultChimeIsShipped();
     void withoutAudioDeviceNothingIsShown();
 
@@ -83,6 +85,33 @@ void TestSound::looksInCurrentThenProgramDirectory()
     else
         expected = defaultChime();
     QCOMPARE(resolveSound(name, program_), expected);
+}
+
+void TestSound::onlyAPlayableVoiceReachesThePlayer_data()
+{
+    // The player's decoder believes the sizes it reads: a file that lies
+    // about them gets the chime, as a missing one does.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("a tenth of a second of PCM") << "tenth-of-a-second.wav" << true;
+    QTest::newRow("a chunk before the format") << "list-chunk-first.wav" << true;
+    QTest::newRow("144 bytes whose data claims 4 GiB") << "data-claims-4-GiB.wav" << false;
+    QTest::newRow("RIFF size beyond the file") << "riff-claims-more.wav" << false;
+    QTest::newRow("longer than any voice") << "thirty-one-seconds.wav" << false;
+    QTest::newRow("data before its format") << "data-before-format.wav" << false;
+    QTest::newRow("compressed") << "compressed.wav" << false;
+    QTest::newRow("four bytes") << "192.wav" << false;
+}
+
+void TestSound::onlyAPlayableVoiceReachesThePlayer()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, played);
+    const QString sounds = QStringLiteral(VELISK_TEST_DATA "/sounds/");
+    const QString directory = file == QLatin1String("192.wav") ? program_ : sounds;
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    const QString expected = played ? QDir(directory).absoluteFilePath(file) : defaultChime();
+    QCOMPARE(soundToPlay(file.toLatin1(), directory), expected);
 }
 
 void TestSound::defaultChimeIsShipped()

@@ -11,8 +11,57 @@
 
 #include <csignal>
 
+#include <sys/resource.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELISK_HAS_ASAN 1
+#endif
+#endif
+#ifndef VELISK_HAS_ASAN
+#define VELISK_HAS_ASAN 0
+#endif
+
 // The real sound path: Velisk's player into a private PulseAudio server whose
 // only sink is a null sink; the sink's monitor is recorded and measured.
+// The address space held at a little above what the process uses. The
+// address sanitizer reserves terabytes of its own, so it is left alone there.
+class AddressSpaceLimit
+{
+public:
+    AddressSpaceLimit()
+    {
+#if !defined(__SANITIZE_ADDRESS__) && !VELISK_HAS_ASAN
+        getrlimit(RLIMIT_AS, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = rlim_t(virtualKilobytes() + 1024 * 1024) * 1024;
+        setrlimit(RLIMIT_AS, &limited);
+#endif
+    }
+    ~AddressSpaceLimit()
+    {
+#if !defined(__SANITIZE_ADDRESS__) && !VELISK_HAS_ASAN
+        setrlimit(RLIMIT_AS, &saved_);
+#endif
+    }
+    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
+    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+
+private:
+    static qint64 virtualKilobytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            qFatal("no /proc/self/status");
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').first().toLongLong();
+        qFatal("no VmSize");
+    }
+
+    rlimit saved_{};
+};
+
 class TestSoundOutput : public QObject
 {
     Q_OBJECT
@@ -198,6 +247,9 @@ void TestSoundOutput::playsTheFileAsked_data()
     QTest::newRow("no such file: the chime") << program_ << QByteArray("194.wav") << defaultChime();
     QTest::newRow("a file that is no sound: the chime")
         << program_ << QByteArray("195.wav") << defaultChime();
+    QTest::newRow("144 bytes whose data claims 4 GiB: the chime")
+        << QStringLiteral(VELISK_TEST_DATA "/sounds/") << QByteArray("data-claims-4-GiB.wav")
+        << defaultChime();
 }
 
 void TestSoundOutput::playsTheFileAsked()
@@ -217,7 +269,13 @@ void TestSoundOutput::playsTheFileAsked()
     QVERIFY(length > 0.2);
 
     auto player = makeSoundPlayer(directory);
-    const Measure heard = record([&] { player->play(name); }, int(length * 1000) + 600);
+    Measure heard;
+    {
+        // Where memory is limited, a decoder that believed a size it read
+        // would take the program down.
+        const AddressSpaceLimit limit;
+        heard = record([&] { player->play(name); }, int(length * 1000) + 600);
+    }
     QVERIFY2(heard.rms > 0.01, qPrintable(QStringLiteral("silent (RMS %1)").arg(heard.rms)));
     QVERIFY2(
         heard.seconds > length - 0.25 && heard.seconds < length + 0.15,

@@ -2,6 +2,7 @@
 #include "controls/notepicture.h"
 #include "core/alphabet.h"
 #include "core/errors.h"
+#include "core/wavefile.h"
 #include "tools/voices/wave.h"
 
 #include <QDir>
@@ -78,6 +79,8 @@ private:
 
 void TestVoiceData::checkWave(const QString &path, double shortest, double longest)
 {
+    QVERIFY2(wavefile::isPlayableFile(path),
+             qPrintable(path + QStringLiteral(" would not be given to the player")));
     const auto wave = readWave(path);
     QVERIFY2(wave, qPrintable(path + QStringLiteral(" is no 16-bit PCM WAVE file")));
     QCOMPARE(wave->channels, quint16(1));
