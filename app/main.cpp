@@ -3,6 +3,7 @@
 #include "app/desktopidentity.h"
 #include "app/singleinstance.h"
 #include "board/Unit1.h"
+#include "controls/errorguard.h"
 #include "controls/title.h"
 #include "sheet/UnitMot.h"
 
@@ -62,30 +63,9 @@ void afterFirstPaint(QWidget &widget, std::function<void()> action)
     widget.installEventFilter(new Watch(std::move(action)));
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int runInstance(QApplication &application, SingleInstance &instance)
 {
-    if (const auto exitCode = runCommandLine(argc, argv))
-        return *exitCode;
-
-    QApplication application(argc, argv);
-    applyDesktopIdentity();
-
-    SingleInstance instance(applicationTitle());
-    if (!instance.becomeRunningInstance()) {
-        instance.askRunningInstanceToShow();
-        return 0;
-    }
-
-    std::unique_ptr<TForm1> mainWindow;
-    try {
-        mainWindow = std::make_unique<TForm1>();
-    } catch (const MissingFontsError &) {
-        applyWindowIcon();
-        tellFontsMissing();
-        return 1;
-    }
+    std::unique_ptr<TForm1> mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
 
     // Declared after the main window so that it is destroyed first. Built
@@ -108,4 +88,35 @@ int main(int argc, char *argv[])
     sheet.reset();
     Form1 = nullptr;
     return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (const auto exitCode = runCommandLine(argc, argv))
+        return *exitCode;
+
+    QApplication application(argc, argv);
+    applyDesktopIdentity();
+
+    SingleInstance instance(applicationTitle());
+    if (!instance.becomeRunningInstance()) {
+        instance.askRunningInstanceToShow();
+        return 0;
+    }
+
+    // Nothing escapes: a start that fails says so in French and ends with 1.
+    try {
+        return runInstance(application, instance);
+    } catch (const MissingFontsError &) {
+        applyWindowIcon();
+        tellFontsMissing();
+    } catch (...) {
+        applyWindowIcon();
+        reportCurrentException();
+    }
+    Form1 = nullptr;
+    FicheMot = nullptr;
+    return 1;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/notepicture.h"
 
+#include "core/boundedread.h"
 #include "core/errors.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr qsizetype fileHeaderSize = 14;
+constexpr qint64 largestSide = 4096;
 
 quint32 u32(const QByteArray &data, qsizetype offset)
 {
@@ -55,12 +57,22 @@ void checkComplete(const QByteArray &data)
     }
     if (width <= 0 || height == 0 || bitCount == 0)
         throw InvalidBitmapError();
+    // A note is 309 x 115: a picture far larger, however few bytes it takes
+    // (run-length coded), would take a great deal of memory once decoded.
+    // 4,096 a side is 16 Mpx at most.
+    const qint64 rows = height < 0 ? -height : height;
+    if (width > largestSide || rows > largestSide)
+        throw InvalidBitmapError();
+    // Only these depths exist; with the sides bounded, the sizes below fit in 64 bits.
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
+        throw InvalidBitmapError();
 
     constexpr quint32 uncompressed = 0;
     constexpr quint32 bitFields = 3;
     if (compression == uncompressed || compression == bitFields) {
         const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
-        const qint64 pixelBytes = rowBytes * (height < 0 ? -height : height);
+        const qint64 pixelBytes = rowBytes * rows;
         if (qint64(pixelsAt) + pixelBytes > data.size())
             throw InvalidBitmapError();
     }
@@ -73,7 +85,10 @@ QImage loadNotePicture(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileOpenError(path);
-    const QByteArray data = file.readAll();
+    const auto read = readBounded(file);
+    if (!read)
+        throw InvalidBitmapError();
+    const QByteArray &data = *read;
     if (data.isEmpty())
         return {};
     if (!data.startsWith("BM"))

@@ -6,5 +6,6 @@
 
 // Reads a note picture, a Windows bitmap. A 0-byte file gives a null image.
 // Throws FileOpenError when the file cannot be opened and InvalidBitmapError
-// when it lacks the "BM" signature, is cut short or cannot be decoded.
+// when it lacks the "BM" signature, is cut short, cannot be decoded, is over
+// 4,096 pixels a side, or its file over largestDataFile bytes.
 QImage loadNotePicture(const QString &path);

@@ -8,13 +8,21 @@ std::optional<QByteArray> readBounded(const QString &path, qint64 limit)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const auto bytes = readBounded(file, limit);
+    if (!bytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QByteArray> readBounded(QIODevice &device, qint64 limit)
+{
     constexpr qint64 piece = 64 * 1024;
     QByteArray bytes;
     for (;;) {
         const qint64 wanted = std::min(piece, limit + 1 - bytes.size());
         const qsizetype before = bytes.size();
         bytes.resize(before + wanted);
-        const qint64 got = file.read(bytes.data() + before, wanted);
+        const qint64 got = device.read(bytes.data() + before, wanted);
         if (got < 0)
             return std::nullopt;
         bytes.resize(before + got);
@@ -23,7 +31,5 @@ std::optional<QByteArray> readBounded(const QString &path, qint64 limit)
         if (got == 0)
             break;
     }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
     return bytes;
 }

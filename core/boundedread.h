@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
@@ -13,3 +14,6 @@ inline constexpr qint64 largestDataFile = 16 * 1024 * 1024;
 // opened or read, or holds more than limit bytes. The size the file system
 // reports is never trusted: /proc files report none and never end.
 std::optional<QByteArray> readBounded(const QString &path, qint64 limit = largestDataFile);
+
+// The same from a device already open for reading.
+std::optional<QByteArray> readBounded(QIODevice &device, qint64 limit = largestDataFile);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/strokefont.h"
 
+#include "core/boundedread.h"
 #include "core/errors.h"
-
-#include <QFile>
 
 StrokeFont::StrokeFont(QList<QByteArray> lines)
     : lines_(std::make_shared<const QList<QByteArray>>(std::move(lines)))
@@ -35,13 +34,12 @@ StrokeFont StrokeFont::fromBytes(QByteArrayView bytes)
 
 StrokeFont StrokeFont::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file far larger than any font is no font, and reading it whole could
+    // take all the memory there is.
+    const auto bytes = readBounded(path);
+    if (!bytes)
         throw FileOpenError(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileOpenError(path);
-    return fromBytes(bytes);
+    return fromBytes(*bytes);
 }
 
 const QByteArray &StrokeFont::line(qsizetype index) const

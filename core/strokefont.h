@@ -20,7 +20,8 @@ public:
     // a NUL byte ends the text. Bytes are not decoded.
     static StrokeFont fromBytes(QByteArrayView bytes);
 
-    // Throws FileOpenError when the file cannot be read.
+    // Throws FileOpenError when the file cannot be read or holds more than
+    // largestDataFile bytes.
     static StrokeFont load(const QString &path);
 
     qsizetype lineCount() const { return lines_ ? lines_->size() : 0; }

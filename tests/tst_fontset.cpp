@@ -21,10 +21,21 @@ QByteArray fixtureFont(const QString &name)
     return fixture::font(fixture::record(0xC0, width, {QPoint(0, 0)}), name.toLatin1());
 }
 
-// A font file that exists but cannot be read, by root as by anyone else.
-void makeUnreadable(const QString &path)
+// A font file that exists but cannot be read, by root as by anyone else:
+// locked, endless (a /proc file, whose reported size is none) or far larger
+// than any font.
+void makeUnreadable(const QString &path, const QString &how)
 {
-    if (geteuid() == 0) {
+    if (how == QLatin1String("endless")) {
+        QFile::remove(path);
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
+    } else if (how == QLatin1String("oversized")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray lines = QByteArray("0 0 \r\n").repeated(64 * 1024);
+        for (int i = 0; i < 20 * 1024 * 1024 / lines.size() + 1; ++i)
+            QVERIFY(file.write(lines) == lines.size());
+    } else if (geteuid() == 0) {
         QFile::remove(path);
         QVERIFY(QFile::link(QStringLiteral("/proc/sys/vm/compact_memory"), path));
     } else {
@@ -54,15 +65,20 @@ void TestFontSet::loads_data()
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<QStringList>("directories");
     QTest::addColumn<QStringList>("unreadable");
+    QTest::addColumn<QString>("how");
 
-    QTest::newRow("all present") << QStringList() << QStringList() << QStringList();
+    QTest::newRow("all present") << QStringList() << QStringList() << QStringList() << "";
     QTest::newRow("initial form missing")
-        << QStringList{"AnimSans1.pol"} << QStringList() << QStringList();
-    QTest::newRow("all missing") << allNames << QStringList() << QStringList();
+        << QStringList{"AnimSans1.pol"} << QStringList() << QStringList() << "";
+    QTest::newRow("all missing") << allNames << QStringList() << QStringList() << "";
     QTest::newRow("directory bearing a font's name")
-        << QStringList() << QStringList{"AnimAvec.pol"} << QStringList();
+        << QStringList() << QStringList{"AnimAvec.pol"} << QStringList() << "";
     QTest::newRow("unreadable file")
-        << QStringList() << QStringList() << QStringList{"AnimPonctu.pol"};
+        << QStringList() << QStringList() << QStringList{"AnimPonctu.pol"} << "locked";
+    QTest::newRow("endless file") << QStringList() << QStringList() << QStringList{"AnimSans.pol"}
+                                  << "endless";
+    QTest::newRow("20 MiB of short lines")
+        << QStringList() << QStringList() << QStringList{"AnimSans2.pol"} << "oversized";
 }
 
 void TestFontSet::loads()
@@ -70,6 +86,7 @@ void TestFontSet::loads()
     QFETCH(QStringList, missing);
     QFETCH(QStringList, directories);
     QFETCH(QStringList, unreadable);
+    QFETCH(QString, how);
 
     QTemporaryDir dir;
     for (const QString &name : allNames) {
@@ -81,7 +98,7 @@ void TestFontSet::loads()
         }
         QVERIFY(fixture::writeFile(dir.path(), name, fixtureFont(name)));
         if (unreadable.contains(name))
-            makeUnreadable(dir.filePath(name));
+            makeUnreadable(dir.filePath(name), how);
     }
 
     const FontFiles files = loadFontFiles(dir.path() + QLatin1Char('/'));

@@ -44,6 +44,14 @@ QByteArray topDown(const QByteArray &bottomUp)
     return bytes;
 }
 
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(VELISK_TEST_DATA "/notes/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", name);
+    return file.readAll();
+}
+
 } // namespace
 
 class TestNotePicture : public QObject
@@ -130,6 +138,23 @@ void TestNotePicture::refusesWhatIsNoBitmap_data()
     QTest::newRow("no known header size") << oddHeader.left(32);
     QTest::newRow("last row cut short") << good.left(good.size() - 5);
     QTest::newRow("half the rows") << good.left(54 + (good.size() - 54) / 2);
+
+    // Sizes that overflow 64 bits once multiplied, and pictures far larger
+    // than a note, however few bytes they take.
+    QTest::newRow("sides of 2^31 - 1 at 65,535 bits a pixel") << fixture("size-overflows.bmp");
+    QTest::newRow("run-length coded, 5,790 pixels a side")
+        << fixture("rle8-5790-pixels-a-side.bmp");
+    QByteArray wide = fixture("rle8-5790-pixels-a-side.bmp");
+    qToLittleEndian<qint32>(4097, wide.data() + 18);
+    qToLittleEndian<qint32>(1, wide.data() + 22);
+    QTest::newRow("4,097 pixels wide") << wide;
+    QByteArray tall = wide;
+    qToLittleEndian<qint32>(1, tall.data() + 18);
+    qToLittleEndian<qint32>(-4097, tall.data() + 22);
+    QTest::newRow("4,097 rows, top-down") << tall;
+    QByteArray bigFile = bmpBytes(pattern(2, 2, QImage::Format_RGB32));
+    bigFile.append(QByteArray(16 * 1024 * 1024, '\0'));
+    QTest::newRow("a file of over 16 MiB") << bigFile;
 }
 
 void TestNotePicture::refusesWhatIsNoBitmap()

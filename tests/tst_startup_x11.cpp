@@ -22,6 +22,7 @@ class TestStartupX11 : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void missingFontShowsTheMessageAndEndsWithOne_data();
     void missingFontShowsTheMessageAndEndsWithOne();
     void runsFromAnotherWorkingDirectory();
     void secondStartHandsOverAndShowsNothing();
@@ -50,10 +51,33 @@ void TestStartupX11::cleanupTestCase()
     windowManager_.waitForFinished(5000);
 }
 
+void TestStartupX11::missingFontShowsTheMessageAndEndsWithOne_data()
+{
+    // A font that cannot be read whole counts as missing: the program never
+    // reads more than a bound of any file.
+    QTest::addColumn<QString>("font");
+    QTest::newRow("a font missing") << "";
+    QTest::newRow("an endless font") << "endless";
+    QTest::newRow("a 20 MiB font") << "oversized";
+}
+
 void TestStartupX11::missingFontShowsTheMessageAndEndsWithOne()
 {
-    const Installation installation(Installation::Fonts::Fixture, {"AnimAvec.pol"});
+    QFETCH(QString, font);
+    const Installation installation(Installation::Fonts::Fixture,
+                                    font.isEmpty() ? QStringList{"AnimAvec.pol"} : QStringList{});
     QVERIFY(installation.isComplete());
+    const QString path = installation.filePath(QStringLiteral("AnimAvec.pol"));
+    if (font == QLatin1String("endless")) {
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
+    } else if (font == QLatin1String("oversized")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray lines = QByteArray("0 0 \r\n").repeated(64 * 1024);
+        for (int i = 0; i < 20 * 1024 * 1024 / lines.size() + 1; ++i)
+            QVERIFY(file.write(lines) == lines.size());
+    }
     auto velisk = installation.start();
 
     QList<Window> windows;
@@ -65,9 +89,12 @@ void TestStartupX11::missingFontShowsTheMessageAndEndsWithOne()
     QCOMPARE(windows.first().name(), QStringLiteral("_Velisk"));
     QVERIFY(windows.first().size != mainWindowSize);
 
-    run("xdotool", {"windowactivate", "--sync", windows.first().id});
-    run("xdotool", {"key", "--window", windows.first().id, "Return"});
-    QVERIFY(velisk->waitForFinished(10000));
+    // A box just mapped may not take keys yet: Return again until it has gone.
+    QVERIFY(waitUntil([&] {
+        run("xdotool", {"windowactivate", "--sync", windows.first().id});
+        run("xdotool", {"key", "--window", windows.first().id, "Return"});
+        return velisk->waitForFinished(500);
+    }));
     QCOMPARE(velisk->exitStatus(), QProcess::NormalExit);
     QCOMPARE(velisk->exitCode(), 1);
 }

@@ -147,6 +147,9 @@ public:
         }
     }
 
+    // A file beside the program.
+    QString filePath(const QString &name) const { return dir_.filePath(name); }
+
     // Whether the program and its fonts were all put in place.
     bool isComplete() const { return complete_; }
 
