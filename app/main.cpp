@@ -24,6 +24,19 @@ void tellFontsMissing()
     box.exec();
 }
 
+// A start that could neither become the running instance nor reach it.
+void tellInstanceUnsure(SingleInstance::Start start)
+{
+    const QString message =
+        start == SingleInstance::Start::OtherRunning
+            ? QStringLiteral("Velisk semble déjà ouvert, mais il ne répond pas. Programme "
+                             "interrompu.")
+            : QStringLiteral("Velisk ne peut pas vérifier qu'il n'est pas déjà ouvert : son "
+                             "dossier de session n'est pas sûr. Programme interrompu.");
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
+    box.exec();
+}
+
 void bringToFront(QWidget &window)
 {
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
@@ -79,6 +92,10 @@ int runInstance(QApplication &application, SingleInstance &instance)
         FicheMot = sheet.get();
     });
 
+    // Once closing has begun, a new start runs afresh rather than call back a
+    // window that is going.
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &instance,
+                     &SingleInstance::resign);
     QObject::connect(&instance, &SingleInstance::showRequested, Form1,
                      [] { bringToFront(*Form1); });
 
@@ -101,9 +118,11 @@ int main(int argc, char *argv[])
     applyDesktopIdentity();
 
     SingleInstance instance(applicationTitle());
-    if (!instance.becomeRunningInstance()) {
-        instance.askRunningInstanceToShow();
-        return 0;
+    if (const auto start = instance.start(); start != SingleInstance::Start::Running) {
+        if (start == SingleInstance::Start::OtherRunning && instance.askRunningInstanceToShow())
+            return 0;
+        tellInstanceUnsure(start);
+        return 1;
     }
 
     // Nothing escapes: a start that fails says so in French and ends with 1.

@@ -230,6 +230,12 @@ void TForm1::BoutonCacherMouseUp(TImage *sender)
     });
 }
 
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    Arret = true;
+    QWidget::closeEvent(event);
+}
+
 void TForm1::mousePressEvent(QMouseEvent *event)
 {
     // Presses on the controls are taken by them; only the bare window gets here.

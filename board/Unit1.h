@@ -54,6 +54,9 @@ public:
     bool Pret = false;
 
 protected:
+    // However the window is closed (the close image, the window manager), a
+    // tracing in progress stops at its next dot, so the program ends at once.
+    void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;

@@ -14,7 +14,7 @@ TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
 pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
 x11-xkb-utils strace man-db desktop-file-utils appstream lintian poppler-utils \
 weston qt6-wayland \
-at-spi2-core dbus python3-pyatspi \
+at-spi2-core dbus python3 python3-pyatspi \
 clang-format"
 # For "make package" (CPack's DEB generator, its shlibdeps) and the tests of the package.
 PACKAGE_PACKAGES="dpkg-dev file"

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -469,6 +470,10 @@ private slots:
         QTest::newRow("stop during the small letter") << "Stop" << true << true;
         QTest::newRow("close during the capital") << "BoutonFermer" << false << false;
         QTest::newRow("close during the small letter") << "BoutonFermer" << true << true;
+        // Alt+F4 or a panel's close button: the window system asks the window to close.
+        QTest::newRow("window manager's close during the capital") << "platform" << false << false;
+        QTest::newRow("window manager's close during the small letter")
+            << "platform" << true << true;
     }
 
     // Run inside the application's event loop, which a close must end once
@@ -477,7 +482,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(bool, duringSmall);
-        const bool closing = control == "BoutonFermer";
+        const bool closing = control != "Stop";
         QVERIFY(QApplication::quitOnLastWindowClosed());
 
         int dotsAtTheRequest = -1;
@@ -486,7 +491,10 @@ private slots:
                 duringTracing(*form_, act); // not yet: wait for the small letter
                 return;
             }
-            click(centreOf(control.toLatin1().constData()));
+            if (control == "platform")
+                form_->windowHandle()->close();
+            else
+                click(centreOf(control.toLatin1().constData()));
             dotsAtTheRequest = whiteDots(board(), 0, 173);
         };
         duringTracing(*form_, act);
