@@ -13,10 +13,10 @@
 #include "controls/paintbox.h"
 #include "controls/wordfield.h"
 #include "sheet/UnitMot.h"
+#include "tests/support/fixturefont.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QThread>
@@ -63,8 +63,7 @@ QByteArray sweepingRecord(quint8 code, int count, int width, int height)
     for (int i = 0; i < count; ++i)
         points +=
             QByteArray::number(i % width) + ' ' + QByteArray::number((i / width) % height) + ' ';
-    return QByteArray("`") + char(code) + "`\r\n20\r\n" + QByteArray::number(count) + "\r\n" +
-           points + "\r\n";
+    return fixture::record(code, count, points);
 }
 
 // A directory with the five stroke fonts, each holding the given records.
@@ -73,13 +72,9 @@ class Fonts
 public:
     explicit Fonts(const QByteArray &records)
     {
-        for (const char *name :
-             {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol"}) {
-            QFile file(dir_.filePath(QLatin1String(name)));
-            if (!file.open(QIODevice::WriteOnly))
-                qFatal("cannot write the benchmark's fonts");
-            file.write("bench\r\nbench\r\n" + records + "end\r\nend\r\n");
-        }
+        const QByteArray text = fixture::font(records + "end\r\nend\r\n", "bench");
+        if (!fixture::writeFontSet(dir_.path(), [&](alphabet::Form) { return text; }))
+            qFatal("cannot write the benchmark's fonts");
     }
     QString path() const { return dir_.path() + QLatin1Char('/'); }
 

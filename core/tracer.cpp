@@ -47,6 +47,7 @@ public:
 
     void plot(int x, int y) override { dots.append(QPoint(x, y)); }
     void pauseThenDispatch(quint32) override {}
+    // Reached only when the font holds the letter, even one without dots.
     void dotsEnded() override { found = true; }
 };
 
@@ -86,19 +87,28 @@ void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layou
     }
 }
 
-std::optional<LetterRecord> readLetter(const StrokeFont &font, quint8 code)
+std::optional<QList<QPoint>> tracedDots(const StrokeFont &font, quint8 code,
+                                        const TracingLayout &layout)
 {
     quint32 delai = 0;
     qint32 nbPoints = 0;
     bool arret = false;
     bool pret = true;
-    LetterRecord record;
-    TracingLayout layout;
-    layout.advanceWidth = &record.width;
     RecordingWorld world;
     traceLetter(font, code, layout, {delai, nbPoints, arret, pret}, world);
     if (!world.found)
         return std::nullopt;
-    record.dots = std::move(world.dots);
+    return std::move(world.dots);
+}
+
+std::optional<LetterRecord> readLetter(const StrokeFont &font, quint8 code)
+{
+    LetterRecord record;
+    TracingLayout layout;
+    layout.advanceWidth = &record.width;
+    auto dots = tracedDots(font, code, layout);
+    if (!dots)
+        return std::nullopt;
+    record.dots = std::move(*dots);
     return record;
 }

@@ -46,6 +46,12 @@ struct TracingLayout
 void traceLetter(const StrokeFont &font, quint8 code, const TracingLayout &layout,
                  TracingState state, TracingWorld &world);
 
+// The dots a letter is traced with at a layout, in pen order, nothing drawn
+// and no pause; nothing when the font lacks the letter. The advance width is
+// read as traceLetter reads it.
+std::optional<QList<QPoint>> tracedDots(const StrokeFont &font, quint8 code,
+                                        const TracingLayout &layout);
+
 // A letter's record as the tracing reads it: the width field and the dots in
 // pen order, from the origin. Nothing when the font lacks the letter; errors
 // are those of traceLetter.

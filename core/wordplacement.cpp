@@ -6,23 +6,6 @@
 
 namespace wordplacement {
 
-namespace {
-
-// Records each letter's dots instead of drawing them.
-class PlacingWorld : public TracingWorld
-{
-public:
-    QList<QPoint> dots;
-    bool found = false;
-
-    void plot(int x, int y) override { dots.append(QPoint(x, y)); }
-    void pauseThenDispatch(quint32) override {}
-    // Reached only when the font holds the letter, even one without dots.
-    void dotsEnded() override { found = true; }
-};
-
-} // namespace
-
 TracingLayout letterLayout(qint32 x, quint8 code, qint32 &largeur)
 {
     TracingLayout layout;
@@ -59,10 +42,6 @@ QList<PlacedLetter> placeWord(const QByteArray &word, const FontFiles &fonts)
     quint8 lettre = 0;
     qint32 posX = 0;
     qint32 largeur = 0;
-    quint32 delai = 0;
-    qint32 nbPoints = 0;
-    bool arret = false;
-    bool pret = true;
     QList<PlacedLetter> letters;
     StrokeFont current;
     PlacedLetter next;
@@ -73,12 +52,10 @@ QList<PlacedLetter> placeWord(const QByteArray &word, const FontFiles &fonts)
         next = {position, quint8(mot.at(position)), form, {}};
     };
     steps.traceLetter = [&](qint32 x, quint8 code) {
-        PlacingWorld world;
-        traceLetter(current, code, letterLayout(x, code, largeur), {delai, nbPoints, arret, pret},
-                    world);
-        if (!world.found)
+        auto dots = tracedDots(current, code, letterLayout(x, code, largeur));
+        if (!dots)
             return;
-        next.dots = std::move(world.dots);
+        next.dots = std::move(*dots);
         letters.append(next);
     };
     composeWord({mot, lettre, posX, largeur}, steps);
