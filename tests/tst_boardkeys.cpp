@@ -2,6 +2,7 @@
 // The main window and the word sheet from the keyboard alone: each key does
 // what the click on its control does, and Tab shows where the focus is.
 #include "formfixture.h"
+#include "support/fixturefont.h"
 
 #include "board/Unit1.h"
 #include "controls/image.h"
@@ -98,12 +99,7 @@ private:
 private slots:
     void initTestCase()
     {
-        for (const char *name :
-             {"AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol", "AnimSans.pol"}) {
-            QFile file(dir_.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(fixtureSans());
-        }
+        QVERIFY(fixture::writeFontSet(dir_.path(), [](alphabet::Form) { return fixtureSans(); }));
     }
 
     void init()

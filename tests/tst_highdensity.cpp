@@ -6,6 +6,7 @@
 #include "controls/image.h"
 #include "controls/paintbox.h"
 #include "formfixture.h"
+#include "support/fixturefont.h"
 
 #include "controls/sound.h"
 
@@ -77,15 +78,12 @@ private:
 
 void TestHighDensity::initTestCase()
 {
-    for (const char *name :
-         {"AnimSans1.pol", "AnimSans2.pol", "AnimAvec.pol", "AnimPonctu.pol", "AnimSans.pol"}) {
-        QFile file(dir_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QByteArray font = "Velisk fixture\r\nform\r\n";
-        if (QByteArray(name) == "AnimSans.pol")
-            font += record(192, 1, "32 10 ") + record(224, 1, "24 50 ");
-        file.write(font);
-    }
+    QVERIFY(fixture::writeFontSet(dir_.path(), [](alphabet::Form form) {
+        return fixture::font(form == alphabet::Form::Isolated
+                                 ? fixture::record(192, 1, "32 10 ") +
+                                       fixture::record(224, 1, "24 50 ")
+                                 : QByteArray());
+    }));
 }
 
 void TestHighDensity::init()

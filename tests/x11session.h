@@ -3,6 +3,8 @@
 
 // What the tests of the real program under an X server share: a copy of the
 // program to start, its windows, real clicks (xdotool) and screenshots.
+#include "core/alphabet.h"
+#include "support/fixturefont.h"
 #include "support/pixels.h"
 
 #include <QDir>
@@ -20,8 +22,13 @@
 
 namespace x11 {
 
-inline const QStringList fontNames = {"AnimSans.pol", "AnimSans1.pol", "AnimSans2.pol",
-                                      "AnimAvec.pol", "AnimPonctu.pol"};
+inline QStringList fontNames()
+{
+    QStringList names;
+    for (alphabet::Form form : alphabet::forms)
+        names.append(QString::fromLatin1(alphabet::fontFileName(form)));
+    return names;
+}
 
 inline QString run(const QString &program, const QStringList &arguments)
 {
@@ -132,17 +139,16 @@ public:
     {
         const QString program = dir_.filePath("velisk");
         complete_ = QFile::copy(QStringLiteral(VELISK_BIN_DIR "/velisk"), program);
-        for (const QString &name : fontNames) {
+        for (const QString &name : fontNames()) {
             if (leaveOut.contains(name))
                 continue;
             if (fonts == Fonts::Built) {
                 complete_ = complete_ && QFile::copy(QStringLiteral(VELISK_BIN_DIR "/") + name,
                                                      dir_.filePath(name));
             } else {
-                QFile font(dir_.filePath(name));
-                complete_ =
-                    complete_ && font.open(QIODevice::WriteOnly) &&
-                    font.write("Velisk test font\r\n\r\n`\xC0`\r\n20\r\n2\r\n0 0 1 1 \r\n") > 0;
+                complete_ = complete_ &&
+                            fixture::writeFile(dir_.path(), name,
+                                               fixture::font(fixture::record(0xC0, 2, "0 0 1 1 ")));
             }
         }
     }
