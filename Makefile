@@ -9,7 +9,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
+.PHONY: fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
 run: setup-run build
 	$(BUILD)/bin/velisk
@@ -61,6 +61,28 @@ notes:
 
 art:
 	tools/art/regenerate.sh
+
+# The whole suite again under the address and undefined-behaviour sanitizers.
+test-sanitizers: setup-test
+	cmake --preset sanitizers
+	cmake --build --preset sanitizers -j $(JOBS)
+	ctest --preset sanitizers
+
+# Each fuzz target for FUZZ_SECONDS, its new inputs kept in fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = font composition notepicture wavefile
+seeds_font = data/fonts
+seeds_composition =
+seeds_notepicture = data/notes tests/data/notes
+seeds_wavefile = data/sounds tests/data/sounds
+fuzz: setup-test
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DVELISK_FUZZ=ON \
+		"-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+	cmake --build build-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	$(foreach target,$(FUZZ_TARGETS),QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/fuzz_$(target) \
+		-max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+		fuzz/corpus/$(target) $(seeds_$(target)) &&) true
 
 check-format: setup-test
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror

@@ -88,7 +88,11 @@ QImage loadNotePicture(const QString &path)
     const auto read = readBounded(file);
     if (!read)
         throw InvalidBitmapError();
-    const QByteArray &data = *read;
+    return decodeNotePicture(*read);
+}
+
+QImage decodeNotePicture(const QByteArray &data)
+{
     if (data.isEmpty())
         return {};
     if (!data.startsWith("BM"))

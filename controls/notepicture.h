@@ -9,3 +9,6 @@
 // when it lacks the "BM" signature, is cut short, cannot be decoded, is over
 // 4,096 pixels a side, or its file over largestDataFile bytes.
 QImage loadNotePicture(const QString &path);
+
+// The same for the bytes of a file already read.
+QImage decodeNotePicture(const QByteArray &data);
