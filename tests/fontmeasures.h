@@ -183,4 +183,42 @@ inline int joinDip(const QList<QPoint> &exit, const QList<QPoint> &entry, int jo
     return dip;
 }
 
+// The longest run of dots in a row, in pen order, where the pen goes back over
+// the letter's own line: each dot touches one drawn before it, not counting
+// the few just before it in its stroke. A crossing or a sharp turn touches
+// for a few dots; a stroke drawn down and up again, or over another, for as
+// long as it retraces.
+inline int longestRetrace(const QList<QPoint> &dots)
+{
+    constexpr int near = 3;
+    const QList<QList<QPoint>> strokes = fontmeasures::strokesOf(dots);
+    QList<QPoint> before;
+    int run = 0, longest = 0;
+    for (const QList<QPoint> &stroke : strokes) {
+        run = 0;
+        for (qsizetype i = 0; i < stroke.size(); ++i) {
+            const auto touches = [&](QPoint p) { return touching(p, stroke[i]); };
+            const bool back =
+                std::any_of(before.begin(), before.end(), touches) ||
+                std::any_of(stroke.begin(), stroke.begin() + std::max<qsizetype>(0, i - near),
+                            touches);
+            run = back ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        before += stroke;
+    }
+    return longest;
+}
+
+// The largest region a single stroke closes on itself (a loop), in square
+// units; 0 when no stroke crosses or meets itself around a hole.
+inline int largestLoop(const QList<QPoint> &dots)
+{
+    int largest = 0;
+    for (const QList<QPoint> &stroke : fontmeasures::strokesOf(dots))
+        for (const Hole &hole : holes(stroke, 0))
+            largest = std::max(largest, hole.area);
+    return largest;
+}
+
 } // namespace fontmeasures

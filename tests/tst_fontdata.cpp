@@ -148,6 +148,8 @@ private slots:
     void heights();
     void slant_data();
     void slant();
+    void corrections_data();
+    void corrections();
 };
 
 void TestFontData::initTestCase()
@@ -639,6 +641,36 @@ void TestFontData::slant()
         QVERIFY2(lean, "no straight down-stroke to fit");
     if (lean)
         QVERIFY2(std::abs(*lean - 20) <= 3.5, qPrintable(QString("leans %1 degrees").arg(*lean)));
+}
+
+void TestFontData::corrections_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<QString>("rule");
+    QTest::newRow("А") << code("А") << "no loop, the stem written once";
+}
+
+void TestFontData::corrections()
+{
+    QFETCH(quint8, letter);
+    QFETCH(QString, rule);
+    const QList<QPoint> isolated = readLetter(letterFonts[Isolated], letter)->dots;
+    if (rule == "no loop, the stem written once") {
+        // The left stroke rises to the top and the stem comes down from it;
+        // the crossbar crosses the stem once.
+        const int loop = fontmeasures::largestLoop(isolated);
+        const int retrace = fontmeasures::longestRetrace(isolated);
+        const QString figures =
+            QString("a stroke closes a loop of %1, the pen goes back over %2 dots in a row")
+                .arg(loop)
+                .arg(retrace);
+        QVERIFY2(loop < 12, qPrintable(figures));
+        // The sharp turn at the top touches for a few dots; a stem drawn
+        // twice, for the length of the stem.
+        QVERIFY2(retrace <= 6, qPrintable(figures));
+    } else {
+        QFAIL("unknown rule");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFontData)
