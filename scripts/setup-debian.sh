@@ -15,7 +15,7 @@ pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
 x11-xkb-utils strace man-db desktop-file-utils appstream lintian poppler-utils \
 weston qt6-wayland \
 at-spi2-core dbus python3 python3-pyatspi \
-clang-format"
+clang-format clang libclang-rt-14-dev"
 # For "make package" (CPack's DEB generator, its shlibdeps) and the tests of the package.
 PACKAGE_PACKAGES="dpkg-dev file"
 # Only for regenerating the data in data/ (see tools/), and for make tidy.
