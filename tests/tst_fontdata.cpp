@@ -647,6 +647,8 @@ void TestFontData::corrections_data()
 {
     QTest::addColumn<quint8>("letter");
     QTest::addColumn<QString>("rule");
+    for (const char *l : {"э", "Э"})
+        QTest::newRow(l) << code(l) << "a short tongue, the exit from the arc";
     QTest::newRow("А") << code("А") << "no loop, the stem written once";
 }
 
@@ -655,7 +657,37 @@ void TestFontData::corrections()
     QFETCH(quint8, letter);
     QFETCH(QString, rule);
     const QList<QPoint> isolated = readLetter(letterFonts[Isolated], letter)->dots;
-    if (rule == "no loop, the stem written once") {
+    const auto strokes = dotStrokes(isolated);
+    if (rule == "a short tongue, the exit from the arc") {
+        QCOMPARE(strokes.size(), 2);
+        // The tongue is a bar inside the arc, clear of it and of its right
+        // side; were it to reach through, it would read as the join.
+        const QRect arc = boundsOf(strokes[0]);
+        for (QPoint p : strokes[1])
+            QVERIFY2(arc.contains(p) && p.x() <= arc.right() - 2 &&
+                         std::none_of(strokes[0].begin(), strokes[0].end(),
+                                      [p](QPoint a) { return touching(a, p); }),
+                     qPrintable(QString("the tongue reaches %1,%2, the arc spans x %3 to %4, y "
+                                        "%5 to %6, or touches it there")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(arc.left())
+                                    .arg(arc.right())
+                                    .arg(arc.top())
+                                    .arg(arc.bottom())));
+        // The exit is what the initial and medial forms add after the arc's
+        // last dot.
+        for (Form f : {Initial, Medial}) {
+            const QList<QPoint> joined = readLetter(letterFonts[f], letter)->dots;
+            const qsizetype at = joined.indexOf(strokes[0].last());
+            QVERIFY2(at >= 0 && at + 1 < joined.size() && touching(joined[at], joined[at + 1]) &&
+                         !isolated.contains(joined[at + 1]),
+                     qPrintable(QString("%1: the exit does not leave from the arc's end %2,%3")
+                                    .arg(formNames[f])
+                                    .arg(strokes[0].last().x())
+                                    .arg(strokes[0].last().y())));
+        }
+    } else if (rule == "no loop, the stem written once") {
         // The left stroke rises to the top and the stem comes down from it;
         // the crossbar crosses the stem once.
         const int loop = fontmeasures::largestLoop(isolated);

@@ -167,7 +167,10 @@ int exitEnd(const Body &body)
     // ends high comes down to the join in a shallow curve clear of the letter.
     const int rise = last.y() - joinY;
     const double run = rise > 0 ? rise * 0.75 : std::min(-rise * 1.3, 16.0);
-    return std::max(last.x() + std::max(4, int(std::lround(run)) + 1), body.bounds().right() + 2);
+    // An exit rising through the letter crosses its right side: it goes on
+    // clear of it before it meets the join.
+    return std::max(last.x() + std::max(4, int(std::lround(run)) + 1),
+                    body.bounds().right() + (body.exitRises ? 7 : 2));
 }
 
 // The same body stands at the same place in every form, so the letter board

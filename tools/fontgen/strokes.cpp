@@ -176,7 +176,8 @@ QMap<QString, LetterHint> readHints(const QString &path)
             stroke = stroke.trimmed();
             if (stroke.startsWith('>')) {
                 hint.exitStroke = int(hint.strokes.size());
-                stroke = stroke.mid(1).trimmed();
+                hint.exitRises = stroke.startsWith(">/");
+                stroke = stroke.mid(hint.exitRises ? 2 : 1).trimmed();
             }
             std::vector<Waypoint> waypoints;
             for (const QString &token : stroke.split(' ', Qt::SkipEmptyParts)) {
@@ -381,6 +382,7 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
         body.strokes.push_back(strokeFromPixels(skeleton, pixels));
     }
     body.exitStroke = hint->exitStroke >= 0 ? hint->exitStroke : int(body.strokes.size()) - 1;
+    body.exitRises = hint->exitRises;
     return body;
 }
 
@@ -418,7 +420,9 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
             const QPointF chord = QPointF(join - stroke.dots.back());
             const bool high = stroke.dots.back().y() < rules.joinY - 3;
             QPointF leaving = stroke.endDirection;
-            if (leaving.x() * chord.x() + leaving.y() * chord.y() < 0) {
+            if (body.exitRises) {
+                leaving = unit(QPointF(0.3, -0.95));
+            } else if (leaving.x() * chord.x() + leaving.y() * chord.y() < 0) {
                 leaving = high ? QPointF(0.995, 0.1) : -leaving;
                 // Turned back, a stroke that ended going up and left (the bowl
                 // of Р meeting its stem) would leave downward and sag under

@@ -34,10 +34,12 @@ struct LetterHint
 {
     std::vector<std::vector<Waypoint>> strokes;
     int exitStroke = -1; // the stroke the exit leaves from; -1 for the last
+    bool exitRises = false;
 };
 
 // Reads the hint file: "<letter> x,y x,y | x,y ..." a line, '>' before the
-// stroke that carries the exit, '~' before a waypoint reached in a straight
+// stroke that carries the exit ('>/' when it leaves a low end rising into the
+// letter, as from the foot of э's arc), '~' before a waypoint reached in a straight
 // line (a lead-in, or a bridge between pieces the source leaves apart), '^'
 // before a waypoint the pen reaches by a smooth curve wherever it lies (a form
 // the source does not have), '=' before one it reaches in a straight line
@@ -57,6 +59,9 @@ struct Body
 {
     std::vector<Stroke> strokes;
     int exitStroke = 0;
+    // The exit leaves the stroke's low end rising through the letter's bowl:
+    // turned back, it would run along the stroke's own bottom.
+    bool exitRises = false;
     // Where an entry joins the first stroke; the forms with an entry leave out
     // the lead-in before it, which would drop toward the baseline and rise again.
     std::optional<QPointF> entryAt;
