@@ -9,7 +9,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
+.PHONY: monkey fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
 run: setup-run build
 	$(BUILD)/bin/velisk
@@ -61,6 +61,13 @@ notes:
 
 art:
 	tools/art/regenerate.sh
+
+# The real program played with at random for longer: make monkey SEED=7 EVENTS=5000.
+SEED ?= 20261218
+EVENTS ?= 2000
+monkey: setup-test build
+	VELISK_MONKEY_SEED=$(SEED) VELISK_MONKEY_EVENTS=$(EVENTS) QT_QPA_PLATFORM=xcb \
+		tests/run-xvfb.sh $(BUILD)/tests/tst_monkey_x11 -maxwarnings 0
 
 # The whole suite again under the address and undefined-behaviour sanitizers.
 test-sanitizers: setup-test
