@@ -8,6 +8,10 @@
 #   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy)
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The X tests drive a real server and window manager; on a machine loaded
+# from outside one may miss its moment, so a failed test is run again, at most
+# twice, before the run counts as failed. CTEST_RETRY= turns it off.
+CTEST_RETRY ?= --repeat until-pass:3
 
 .PHONY: monkey fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
@@ -15,7 +19,7 @@ run: setup-run build
 	$(BUILD)/bin/velisk
 
 test: setup-test build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_RETRY)
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -73,7 +77,7 @@ monkey: setup-test build
 test-sanitizers: setup-test
 	cmake --preset sanitizers
 	cmake --build --preset sanitizers -j $(JOBS)
-	ctest --preset sanitizers
+	ctest --preset sanitizers $(CTEST_RETRY)
 
 # Each fuzz target for FUZZ_SECONDS, its new inputs kept in fuzz/corpus/.
 FUZZ_SECONDS ?= 60

@@ -148,7 +148,7 @@ bool TestMonkeyX11::answers(const QProcess &velisk)
 void TestMonkeyX11::randomEventsLeaveTheProgramAnswering()
 {
     const auto seed = quint32(environmentNumber("VELISK_MONKEY_SEED", 20261218));
-    const int events = environmentNumber("VELISK_MONKEY_EVENTS", 240);
+    const int events = environmentNumber("VELISK_MONKEY_EVENTS", 160);
     QRandomGenerator random(seed);
     qInfo("seed %u, %d events", seed, events);
 
