@@ -110,7 +110,8 @@ inline std::optional<Window> findWindow(qint64 pid, QSize size)
 inline std::optional<Window> waitForWindow(const QProcess &process, QSize size)
 {
     std::optional<Window> found;
-    waitUntil([&] { return bool(found = findWindow(process.processId(), size)); });
+    // A start on a loaded machine, under the sanitizers, may take many seconds.
+    waitUntil([&] { return bool(found = findWindow(process.processId(), size)); }, 40000);
     return found;
 }
 
