@@ -78,21 +78,7 @@ QString desktopEntryValue(const QString &file, const QString &key)
 
 QList<Window> windowsNamed(const QString &name)
 {
-    QList<Window> windows;
-    const QString ids = run("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"});
-    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
-        QMap<QString, int> values;
-        for (const QString &line :
-             run("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
-            const QStringList pair = line.split('=');
-            if (pair.size() == 2)
-                values[pair[0]] = pair[1].toInt();
-        }
-        windows.append({id,
-                        {values.value("X"), values.value("Y")},
-                        {values.value("WIDTH"), values.value("HEIGHT")}});
-    }
-    return windows;
+    return windowsOf(run("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"}));
 }
 
 // The sizes of the icons a window offers the desktop (_NET_WM_ICON).

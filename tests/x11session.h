@@ -78,11 +78,10 @@ struct Window
     }
 };
 
-// The mapped top-level windows of a process.
-inline QList<Window> visibleWindows(qint64 pid)
+// The windows of xdotool's search, one id a line, with their geometry.
+inline QList<Window> windowsOf(const QString &ids)
 {
     QList<Window> windows;
-    const QString ids = run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)});
     for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
         QMap<QString, int> values;
         for (const QString &line :
@@ -96,6 +95,12 @@ inline QList<Window> visibleWindows(qint64 pid)
                         {values.value("WIDTH"), values.value("HEIGHT")}});
     }
     return windows;
+}
+
+// The mapped top-level windows of a process.
+inline QList<Window> visibleWindows(qint64 pid)
+{
+    return windowsOf(run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}));
 }
 
 inline std::optional<Window> findWindow(qint64 pid, QSize size)
