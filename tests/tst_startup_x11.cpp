@@ -80,11 +80,14 @@ void TestStartupX11::missingFontShowsTheMessageAndEndsWithOne()
     }
     auto velisk = installation.start();
 
+    // Reading a font up to its bound takes a while under the sanitizers.
     QList<Window> windows;
-    QVERIFY(waitUntil([&] {
-        windows = visibleWindows(velisk->processId());
-        return !windows.isEmpty();
-    }));
+    QVERIFY(waitUntil(
+        [&] {
+            windows = visibleWindows(velisk->processId());
+            return windows.size() == 1;
+        },
+        40000));
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first().name(), QStringLiteral("_Velisk"));
     QVERIFY(windows.first().size != mainWindowSize);
