@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A PulseAudio server of the test's own with one null sink, so that a
-// program started by the test has an audio output and plays into nothing.
+// A PulseAudio server of the test's own with one null sink, "velisk", so that
+// a program started by the test has an audio output and plays into nothing;
+// the sink's monitor hears what was played.
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,7 +28,9 @@ public:
         server_.start(QStringLiteral("pulseaudio"),
                       {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                        "--disable-shm=yes", "--log-level=error", "-L",
-                       "module-null-sink sink_name=velisk rate=22050 channels=1", "-L",
+                       // No rewinds: a stream cut short must not take back what
+                       // a monitor of the sink heard.
+                       "module-null-sink sink_name=velisk rate=22050 channels=1 norewinds=1", "-L",
                        "module-native-protocol-unix auth-anonymous=1 socket=" + socket_});
         running_ = server_.waitForStarted(5000) &&
                    QTest::qWaitFor([this] { return QFileInfo::exists(socket_); }, 10000);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/sound.h"
+#include "pulseserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -90,8 +92,7 @@ private:
 
     QTemporaryDir dir_;
     QString program_;
-    QProcess server_;
-    QString socket_;
+    std::optional<PulseServer> pulse_;
 };
 
 namespace {
@@ -138,39 +139,16 @@ void TestSoundOutput::initTestCase()
     QVERIFY(notSound.open(QIODevice::WriteOnly) && notSound.write("RIFF, mais pas un son") > 0);
     notSound.close();
 
-    const QString home = dir_.filePath(QStringLiteral("pulse"));
-    QVERIFY(QDir().mkpath(home));
-    socket_ = home + QStringLiteral("/native");
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    environment.insert(QStringLiteral("PULSE_RUNTIME_PATH"), home + QStringLiteral("/run"));
-    environment.remove(QStringLiteral("PULSE_SERVER"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    server_.setProcessEnvironment(environment);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // No rewinds: a stream cut short must not take back what the monitor heard.
-    server_.start(
-        QStringLiteral("pulseaudio"),
-        words(QStringLiteral("-n --daemonize=no --exit-idle-time=-1 --use-pid-file=no "
-                             "--disable-shm=yes --log-level=error"))
-            << QStringLiteral("-L")
-            << QStringLiteral("module-null-sink sink_name=velisk rate=22050 channels=1 norewinds=1")
-            << QStringLiteral("-L")
-            << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket_);
-    QVERIFY2(server_.waitForStarted(5000), "pulseaudio did not start");
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo::exists(socket_); }, 10000),
-             "pulseaudio opened no socket");
-    qputenv("PULSE_SERVER", ("unix:" + socket_).toLocal8Bit());
+    pulse_.emplace();
+    QVERIFY2(pulse_->isRunning(), "pulseaudio did not start or opened no socket");
+    qputenv("PULSE_SERVER", pulse_->address().toLocal8Bit());
     // The voices are not looked up where the test runs from.
     QVERIFY(QDir::setCurrent(dir_.path()));
 }
 
 void TestSoundOutput::cleanupTestCase()
 {
-    server_.terminate();
-    if (!server_.waitForFinished(5000))
-        server_.kill();
+    pulse_.reset();
 }
 
 int TestSoundOutput::countOf(const QString &what)
