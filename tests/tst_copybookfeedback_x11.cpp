@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace x11;
 
 namespace {
@@ -157,6 +159,9 @@ private slots:
             for (qsizetype i = 0; i < stroke.size(); i += 3)
                 path << (origin + stroke[i] * scale).toPoint();
             path << (origin + stroke.last() * scale).toPoint();
+            // xdotool's --sync waits for the pointer to move, for ever if it
+            // is already there: no point twice in a row.
+            path.erase(std::unique(path.begin(), path.end()), path.end());
             const auto move = [&](QPoint at) {
                 const QPoint screen = copybook->origin + at;
                 run("xdotool", {"mousemove", "--sync", QString::number(screen.x()),
