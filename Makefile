@@ -80,7 +80,7 @@ test-sanitizers: setup-test
 	# The copybook's answer to a real drag needs the program to keep pace with
 	# xdotool, which an instrumented build does not always do; the plain run
 	# keeps it, the offscreen copybook tests run here.
-	ctest --preset sanitizers $(CTEST_RETRY) -E '^tst_copybookfeedback_x11$$''
+	ctest --preset sanitizers $(CTEST_RETRY) -E '^tst_copybookfeedback_x11$$'
 
 # Each fuzz target for FUZZ_SECONDS, its new inputs kept in fuzz/corpus/.
 FUZZ_SECONDS ?= 60
