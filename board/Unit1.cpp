@@ -45,7 +45,7 @@ TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Rep
     // The board's first painting, after its pen was made white: the first
     // clear of the board then outlines it in the baseline's teal.
     PaintBox1->reset();
-    Sons = makeSoundPlayer(Repertoire);
+    Sons = makeSoundPlayer(Repertoire, audioModuleIn(Repertoire));
 }
 
 TForm1::~TForm1() = default;

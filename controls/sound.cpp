@@ -1,58 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/sound.h"
 
+#include "controls/audiooutput.h"
+
 #include "core/cp1251.h"
 #include "core/wavefile.h"
 
-#include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace {
 
-QUrl chimeUrl()
-{
-    return QUrl(QLatin1String("qrc") + defaultChime());
-}
-
-class EffectPlayer final : public SoundPlayer
+class ModulePlayer final : public SoundPlayer
 {
 public:
-    explicit EffectPlayer(QString programDirectory) : programDirectory_(std::move(programDirectory))
+    ModulePlayer(QString programDirectory, QString audioModule)
+        : programDirectory_(std::move(programDirectory)), audioModule_(std::move(audioModule))
     {
     }
 
     void play(const QByteArray &name) override
     {
-        // The audio output is opened at the first request, so a learner who
-        // never listens pays nothing for it at start-up.
-        if (!effect_) {
-            if (QMediaDevices::defaultAudioOutput().isNull())
-                return;
-            effect_ = std::make_unique<QSoundEffect>();
-            // A file that is there but holds no playable sound gets the chime,
-            // as a name that no file answers to does.
-            QObject::connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [this] {
-                if (effect_->status() == QSoundEffect::Error && effect_->source() != chimeUrl()) {
-                    effect_->setSource(chimeUrl());
-                    effect_->play();
-                }
-            });
-        }
-        const QString file = soundToPlay(name, programDirectory_);
-        const QUrl source = file == defaultChime() ? chimeUrl() : QUrl::fromLocalFile(file);
-        effect_->stop();
-        if (effect_->source() != source)
-            effect_->setSource(source);
-        effect_->play();
+        if (!output_ && !(output_ = openOutput()))
+            return;
+        output_->play(soundToPlay(name, programDirectory_), defaultChime());
     }
 
 private:
+    // The module is loaded once and stays: the outputs it made live in it.
+    // A machine without audio output is asked again at the next sound, for
+    // a device may have been plugged in since.
+    std::unique_ptr<AudioOutput> openOutput()
+    {
+        if (!open_ && !moduleMissing_) {
+            QLibrary module(audioModule_);
+            open_ = reinterpret_cast<OpenAudioOutput *>(module.resolve(openAudioOutputSymbol));
+            if (!open_) {
+                moduleMissing_ = true;
+                qWarning("Velisk : pas de son, le module %s ne se charge pas : %s",
+                         qUtf8Printable(audioModule_), qUtf8Printable(module.errorString()));
+            }
+        }
+        return std::unique_ptr<AudioOutput>(open_ ? open_() : nullptr);
+    }
+
     QString programDirectory_;
-    std::unique_ptr<QSoundEffect> effect_;
+    QString audioModule_;
+    OpenAudioOutput *open_ = nullptr;
+    bool moduleMissing_ = false;
+    std::unique_ptr<AudioOutput> output_;
 };
 
 } // namespace
@@ -84,7 +81,13 @@ QString soundToPlay(const QByteArray &name, const QString &programDirectory)
     return defaultChime();
 }
 
-std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory)
+QString audioModuleIn(const QString &programDirectory)
 {
-    return std::make_unique<EffectPlayer>(programDirectory);
+    return programDirectory + QLatin1String(audioModuleFileName);
+}
+
+std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory,
+                                             const QString &audioModule)
+{
+    return std::make_unique<ModulePlayer>(programDirectory, audioModule);
 }

@@ -17,9 +17,14 @@ public:
     virtual void play(const QByteArray &name) = 0;
 };
 
-// The player over the machine's audio output. programDirectory ends with its
-// separator; a name is looked up in the current directory first, then there.
-std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory);
+// The player over the machine's audio output, which audioModule (a file path)
+// gives at the first sound. programDirectory ends with its separator; a name
+// is looked up in the current directory first, then there.
+std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory,
+                                             const QString &audioModule);
+
+// Where the audio output module stands in a program's directory.
+QString audioModuleIn(const QString &programDirectory);
 
 // The file a name is played from: in the current directory, else in the
 // program's directory, else the default chime (a resource path).

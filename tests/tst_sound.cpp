@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +22,8 @@ private slots:
     void onlyAPlayableVoiceReachesThePlayer();
     void defaultChimeIsShipped();
     void withoutAudioDeviceNothingIsShown();
+    void withoutAudioModuleItSaysSoOnce_data();
+    void withoutAudioModuleItSaysSoOnce();
 
 private:
     QTemporaryDir dir_;
@@ -127,11 +130,37 @@ void TestSound::defaultChimeIsShipped()
 void TestSound::withoutAudioDeviceNothingIsShown()
 {
     // PULSE_SERVER names no server (see main): the machine has no audio output.
-    auto player = makeSoundPlayer(program_);
+    auto player = makeSoundPlayer(program_, QStringLiteral(VELISK_AUDIO_MODULE));
     player->play(QByteArray("192.wav"));
     player->play(QByteArray());
     player->play(QByteArray("197.wav"));
     QTest::qWait(200);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestSound::withoutAudioModuleItSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("module");
+
+    QTest::newRow("no such file") << dir_.filePath(QStringLiteral("velisk-audio.so"));
+    // A library, but not the module: it has no output to give.
+    QTest::newRow("a library without the output") << QStringLiteral("libz.so.1");
+    QTest::newRow("not a library") << program_ + QStringLiteral("192.wav");
+}
+
+void TestSound::withoutAudioModuleItSaysSoOnce()
+{
+    QFETCH(QString, module);
+
+    auto player = makeSoundPlayer(program_, module);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Velisk : pas de son, le module .*") +
+                                            QRegularExpression::escape(module)));
+    player->play(QByteArray("192.wav"));
+    // Told once; later sounds are not tried again.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    player->play(QByteArray("192.wav"));
+    player->play(QByteArray());
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

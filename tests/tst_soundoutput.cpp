@@ -102,6 +102,15 @@ QStringList words(const QString &line)
     return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+// Whether this process has a library of that name mapped.
+bool isLoaded(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/maps");
+    return maps.readAll().contains(library);
+}
+
 } // namespace
 
 QString TestSoundOutput::run(const QString &program, const QStringList &arguments)
@@ -200,14 +209,18 @@ TestSoundOutput::Measure TestSoundOutput::audible(const QStringList &input)
 void TestSoundOutput::opensOutputAtFirstRequest()
 {
     const int clientsBefore = countOf(QStringLiteral("clients"));
-    auto player = makeSoundPlayer(program_);
+    auto player = makeSoundPlayer(program_, QStringLiteral(VELISK_AUDIO_MODULE));
     QTest::qWait(300);
     QCOMPARE(countOf(QStringLiteral("clients")), clientsBefore);
     QCOMPARE(countOf(QStringLiteral("sink-inputs")), 0);
+    // Nor are the sound libraries loaded before the first sound.
+    QVERIFY(!isLoaded("libQt6Multimedia"));
+    QVERIFY(!isLoaded("libpulse"));
 
     player->play(QByteArray("193.wav"));
     QVERIFY(QTest::qWaitFor([&] { return countOf(QStringLiteral("sink-inputs")) == 1; }, 3000));
     QVERIFY(countOf(QStringLiteral("clients")) > clientsBefore);
+    QVERIFY(isLoaded("libQt6Multimedia"));
 }
 
 void TestSoundOutput::playsTheFileAsked_data()
@@ -246,7 +259,7 @@ void TestSoundOutput::playsTheFileAsked()
     const double length = audible({measured}).seconds;
     QVERIFY(length > 0.2);
 
-    auto player = makeSoundPlayer(directory);
+    auto player = makeSoundPlayer(directory, QStringLiteral(VELISK_AUDIO_MODULE));
     Measure heard;
     {
         // Where memory is limited, a decoder that believed a size it read
@@ -275,7 +288,7 @@ void TestSoundOutput::newRequestCutsThePlayingOne()
     QFETCH(QByteArray, second);
     QFETCH(double, expected);
 
-    auto player = makeSoundPlayer(program_);
+    auto player = makeSoundPlayer(program_, QStringLiteral(VELISK_AUDIO_MODULE));
     const Measure heard = record(
         [&] {
             player->play(QByteArray("192.wav"));
