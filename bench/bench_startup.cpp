@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up of the real program against a bare frameless window, under the X
-// server of DISPLAY: from the launch to the first top-level window being
-// mapped, and to its first paint (the first damage the server records on it).
+// Start-up of the real program against a bare frameless window: from the
+// launch to the first top-level window being shown, and to its first paint.
+// Under the X server of DISPLAY the server is watched: the window's mapping,
+// and the first damage the server records on it. With --probe there is no
+// server to watch (offscreen): a library preloaded into each program reports
+// its first window's expose and first paint from inside (startprobe.cpp).
 // The two programs are started alternately, so a load on the machine weighs
 // on both alike; each figure is printed as min / median / max and the
 // medians' ratio.
@@ -13,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -57,18 +62,44 @@ double peakMiB(pid_t pid)
     return kib / 1024;
 }
 
-void run(const std::vector<std::string> &command)
+constexpr double timeoutMs = 10000;
+
+std::vector<char *> argvOf(const std::vector<std::string> &command)
 {
     std::vector<char *> argv;
     argv.reserve(command.size() + 1);
     for (const std::string &word : command)
         argv.push_back(const_cast<char *>(word.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+void run(const std::vector<std::string> &command)
+{
+    std::vector<char *> argv = argvOf(command);
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(child, &status, 0);
     }
+}
+
+pid_t spawn(const std::vector<std::string> &command)
+{
+    std::vector<char *> argv = argvOf(command);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(2);
+    }
+    return child;
+}
+
+void stop(pid_t child)
+{
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
 }
 
 void sleepMs(int ms)
@@ -104,20 +135,10 @@ public:
     ~Server() { xcb_disconnect(connection_); }
 
     // Runs the program until its first window is mapped and painted, or timeoutMs passes.
-    std::optional<Start> start(const std::vector<std::string> &command, double timeoutMs,
-                               bool playsAVoice = false)
+    std::optional<Start> start(const std::vector<std::string> &command, bool playsAVoice = false)
     {
-        std::vector<char *> argv;
-        argv.reserve(command.size() + 1);
-        for (const std::string &word : command)
-            argv.push_back(const_cast<char *>(word.c_str()));
-        argv.push_back(nullptr);
         const double launched = nowMs();
-        pid_t child = 0;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            std::perror(argv[0]);
-            std::exit(2);
-        }
+        const pid_t child = spawn(command);
         Start result;
         bool mapped = false, painted = false;
         xcb_window_t shown = 0;
@@ -162,9 +183,7 @@ public:
             if (playsAVoice)
                 result.peakAfterSoundMiB = peakAfterAVoice(child, shown);
         }
-        kill(child, SIGTERM);
-        int status = 0;
-        waitpid(child, &status, 0);
+        stop(child);
         // Events of the ended program are not the next one's.
         while (xcb_generic_event_t *stale = xcb_poll_for_event(connection_))
             free(stale);
@@ -199,6 +218,69 @@ private:
     uint8_t damageEvent_ = 0;
 };
 
+// Starts each program with the probe preloaded, under the Qt platform of
+// QT_QPA_PLATFORM (offscreen when unset); the probe writes the two times to a
+// pipe once the first paint is done. Under an X server, another client must
+// stay connected: a server whose last client leaves resets itself, and the
+// next start waits for that.
+class Probe
+{
+public:
+    explicit Probe(const char *library)
+    {
+        setenv("LD_PRELOAD", library, 1);
+        setenv("QT_QPA_PLATFORM", platform(), 1);
+    }
+
+    static const char *platform()
+    {
+        const char *name = std::getenv("QT_QPA_PLATFORM");
+        return name && *name ? name : "offscreen";
+    }
+
+    std::optional<Start> start(const std::vector<std::string> &command)
+    {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            std::perror("pipe");
+            std::exit(2);
+        }
+        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        setenv("VELISK_STARTPROBE_FD", std::to_string(ends[1]).c_str(), 1);
+        const double launched = nowMs();
+        const pid_t child = spawn(command);
+        close(ends[1]);
+        std::string text;
+        for (double left = timeoutMs; left > 0; left = timeoutMs - (nowMs() - launched)) {
+            pollfd ready{ends[0], POLLIN, 0};
+            if (poll(&ready, 1, int(left) + 1) <= 0)
+                continue;
+            char buffer[256];
+            const ssize_t read = ::read(ends[0], buffer, sizeof buffer);
+            if (read <= 0)
+                break; // the probe has written all, or the program has ended
+            text.append(buffer, std::size_t(read));
+        }
+        close(ends[0]);
+        long long exposedNs = 0, paintedNs = 0;
+        const bool painted =
+            std::sscanf(text.c_str(), "exposed %lld painted %lld", &exposedNs, &paintedNs) == 2;
+        if (!painted && text.rfind("error ", 0) == 0)
+            std::fprintf(stderr, "bench_startup: %s: %s", command[0].c_str(), text.c_str() + 6);
+        Start result;
+        if (painted) {
+            result.mappedMs = double(exposedNs) / 1e6 - launched;
+            result.paintedMs = double(paintedNs) / 1e6 - launched;
+            sleepMs(300);
+            result.peakMiB = peakMiB(child);
+        }
+        stop(child);
+        if (!painted)
+            return std::nullopt;
+        return result;
+    }
+};
+
 struct Figures
 {
     double min, median, max;
@@ -210,6 +292,13 @@ Figures figuresOf(std::vector<double> values)
     return {values.front(), values[values.size() / 2], values.back()};
 }
 
+void printHeader(const std::string &what, int runs)
+{
+    std::printf("%s, %d runs each, ms   velisk: min  median  max      bare: min  median  max   "
+                "ratio\n",
+                what.c_str(), runs);
+}
+
 void printRow(const char *what, const std::vector<double> &real, const std::vector<double> &bare)
 {
     const Figures r = figuresOf(real), b = figuresOf(bare);
@@ -217,15 +306,91 @@ void printRow(const char *what, const std::vector<double> &real, const std::vect
                 r.max, b.min, b.median, b.max, r.median / b.median);
 }
 
+struct Series
+{
+    std::vector<double> shown, painted, peak;
+};
+
+// One start of each first, uncounted: it brings the files into the page cache.
+template <class Launcher>
+bool startAlternately(Launcher &launcher, const std::string &real, const std::string &bare,
+                      int runs, Series &realSeries, Series &bareSeries)
+{
+    for (int i = -1; i < runs; ++i)
+        for (const auto &[command, series] :
+             {std::pair{&real, &realSeries}, std::pair{&bare, &bareSeries}}) {
+            const std::optional<Start> start = launcher.start({*command});
+            if (!start) {
+                std::fprintf(stderr, "bench_startup: %s showed no window within %.0f s\n",
+                             command->c_str(), timeoutMs / 1000);
+                return false;
+            }
+            if (i < 0)
+                continue;
+            series->shown.push_back(start->mappedMs);
+            series->painted.push_back(start->paintedMs);
+            series->peak.push_back(start->peakMiB);
+        }
+    return true;
+}
+
+int underX(const std::string &real, const std::string &bare, int runs)
+{
+    Server server;
+    Series realSeries, bareSeries;
+    if (!startAlternately(server, real, bare, runs, realSeries, bareSeries))
+        return 1;
+    printHeader("start-up under X", runs);
+    printRow("launch -> mapped", realSeries.shown, bareSeries.shown);
+    printRow("launch -> first paint", realSeries.painted, bareSeries.painted);
+
+    std::vector<double> realPeak, realPeakAfterSound, barePeak;
+    for (int i = 0; i < 3; ++i) {
+        const auto realStart = server.start({real}, true);
+        const auto bareStart = server.start({bare});
+        if (!realStart || !bareStart) {
+            std::fprintf(stderr, "bench_startup: a program showed no window within %.0f s\n",
+                         timeoutMs / 1000);
+            return 1;
+        }
+        realPeak.push_back(realStart->peakMiB);
+        realPeakAfterSound.push_back(realStart->peakAfterSoundMiB);
+        barePeak.push_back(bareStart->peakMiB);
+    }
+    std::printf("peak memory (VmHWM), MiB, 3 runs each\n");
+    printRow("after start-up", realPeak, barePeak);
+    printRow("after a letter and a voice", realPeakAfterSound, barePeak);
+    return 0;
+}
+
+int probed(const std::string &real, const std::string &bare, int runs)
+{
+    Probe probe(STARTPROBE);
+    Series realSeries, bareSeries;
+    if (!startAlternately(probe, real, bare, runs, realSeries, bareSeries))
+        return 1;
+    const std::string platform = Probe::platform();
+    printHeader("start-up " + (platform == "offscreen" ? platform : "under " + platform) +
+                    ", probed",
+                runs);
+    printRow("launch -> exposed", realSeries.shown, bareSeries.shown);
+    printRow("launch -> first paint", realSeries.painted, bareSeries.painted);
+    std::printf("peak memory (VmHWM), MiB, %d runs each\n", runs);
+    printRow("after start-up", realSeries.peak, bareSeries.peak);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup VELISK BARE_WINDOW [RUNS]\n");
+    const bool probe = argc > 1 && std::strcmp(argv[1], "--probe") == 0;
+    const int first = probe ? 2 : 1;
+    if (argc - first < 2) {
+        std::fprintf(stderr, "usage: bench_startup [--probe] VELISK BARE_WINDOW [RUNS]\n");
         return 2;
     }
-    const int runs = argc > 3 ? std::max(3, std::atoi(argv[3])) : 15;
+    const int runs = argc > first + 2 ? std::max(3, std::atoi(argv[first + 2])) : 15;
     // A runtime directory of its own, so a Velisk already running for this
     // user is neither reached nor disturbed.
     char runtime[] = "/tmp/bench-startup-XXXXXX";
@@ -234,42 +399,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     setenv("XDG_RUNTIME_DIR", runtime, 1);
-    Server server;
-    std::vector<double> realMapped, realPainted, bareMapped, barePainted;
-    // One start of each first, uncounted: it brings the files into the page cache.
-    server.start({argv[1]}, 10000);
-    server.start({argv[2]}, 10000);
-    for (int i = 0; i < runs; ++i) {
-        const auto real = server.start({argv[1]}, 10000);
-        const auto bare = server.start({argv[2]}, 10000);
-        if (!real || !bare) {
-            std::fprintf(stderr, "bench_startup: a program showed no window\n");
-            return 1;
-        }
-        realMapped.push_back(real->mappedMs);
-        realPainted.push_back(real->paintedMs);
-        bareMapped.push_back(bare->mappedMs);
-        barePainted.push_back(bare->paintedMs);
-    }
-    std::printf("start-up under X, %d runs each, ms   velisk: min  median  max      bare: min  "
-                "median  max   ratio\n",
-                runs);
-    printRow("launch -> mapped", realMapped, bareMapped);
-    printRow("launch -> first paint", realPainted, barePainted);
-
-    std::vector<double> realPeak, realPeakAfterSound, barePeak;
-    for (int i = 0; i < 3; ++i) {
-        const auto real = server.start({argv[1]}, 10000, true);
-        const auto bare = server.start({argv[2]}, 10000);
-        if (!real || !bare)
-            return 1;
-        realPeak.push_back(real->peakMiB);
-        realPeakAfterSound.push_back(real->peakAfterSoundMiB);
-        barePeak.push_back(bare->peakMiB);
-    }
-    std::printf("peak memory (VmHWM), MiB, 3 runs each\n");
-    printRow("after start-up", realPeak, barePeak);
-    printRow("after a letter and a voice", realPeakAfterSound, barePeak);
+    const int result = probe ? probed(argv[first], argv[first + 1], runs)
+                             : underX(argv[first], argv[first + 1], runs);
     std::filesystem::remove_all(runtime);
-    return 0;
+    return result;
 }
