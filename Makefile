@@ -42,12 +42,15 @@ setup-test:
 setup-package:
 	scripts/setup-debian.sh package
 
-# One table offscreen, the same under an X server, then start-up under X.
+# One table offscreen, the same under an X server, then start-up offscreen
+# (timed by a probe inside the programs) and under X.
 bench: setup-test build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_velisk
 	QT_QPA_PLATFORM=xcb tests/run-xvfb.sh $(BUILD)/bench/bench_velisk
 	$(BUILD)/bench/bench_checker
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_copybook
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_startup --probe $(BUILD)/bin/velisk \
+		$(BUILD)/bench/bench_bare_window
 	tests/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.
