@@ -4,6 +4,9 @@
 #include "core/boundedread.h"
 #include "core/errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 StrokeFont::StrokeFont(QList<QByteArray> lines)
     : lines_(std::make_shared<const QList<QByteArray>>(std::move(lines)))
 {
@@ -14,21 +17,33 @@ StrokeFont StrokeFont::fromBytes(QByteArrayView bytes)
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
+    if (bytes.isEmpty())
+        return StrokeFont(QList<QByteArray>());
 
+    // Line ends are looked for with memchr, a font's few hundred kilobytes
+    // being read at every start.
+    const char *const begin = bytes.data();
+    const char *const end = begin + bytes.size();
+    const auto nextOf = [end](const char *from, char c) {
+        const void *found = std::memchr(from, c, size_t(end - from));
+        return found ? static_cast<const char *>(found) : end;
+    };
     QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(bytes.sliced(start, i - start).toByteArray());
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    const char *nextCr = nextOf(begin, '\r');
+    const char *nextLf = nextOf(begin, '\n');
+    for (const char *start = begin; start < end;) {
+        if (nextCr < start)
+            nextCr = nextOf(start, '\r');
+        if (nextLf < start)
+            nextLf = nextOf(start, '\n');
+        const char *lineEnd = std::min(nextCr, nextLf);
+        lines.append(QByteArray(start, lineEnd - start));
+        if (lineEnd == end)
+            break;
+        start = lineEnd + 1;
+        if (*lineEnd == '\r' && start < end && *start == '\n')
+            ++start;
     }
-    if (start < n)
-        lines.append(bytes.sliced(start).toByteArray());
     return StrokeFont(std::move(lines));
 }
 
