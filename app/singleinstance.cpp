@@ -1,25 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/singleinstance.h"
 
+#include <QByteArrayView>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 
-#include <memory>
-
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray showRequest = "show\n";
-constexpr qint64 longestRequest = 16;
+constexpr qsizetype longestRequest = 16;
 
 // How long a second start keeps trying to reach the running instance, which
 // may still be starting; how long each try waits to connect and to send; and
@@ -28,10 +33,14 @@ constexpr int reachRunningMs = 5000;
 constexpr int connectMs = 500;
 constexpr int sendMs = 1000;
 constexpr int retryPauseMs = 100;
+// How soon a try knocks again on a server whose queue of connections is full.
+constexpr int knockAgainMs = 10;
 // How long the running instance waits for a connected peer to say something.
 constexpr int requestWaitMs = 2000;
-// How soon a server that closed itself listens again.
-constexpr int relistenMs = 1000;
+// How soon a server that could not accept a connection accepts again.
+constexpr int acceptAgainMs = 1000;
+// Connections queued before the instance takes them, and taken at one go.
+constexpr int backlog = 64;
 
 // A directory that only this user can enter, write or replace: a file or
 // socket in it was put there by this user.
@@ -57,17 +66,115 @@ QString privateDirectory()
     return isPrivateDirectory(own) ? QFile::decodeName(own) : QString();
 }
 
-bool peerIsSameUser(const QLocalSocket &socket)
+// The socket address of path; false when the path does not fit in one.
+bool toAddress(const QString &path, sockaddr_un &address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    // The terminating zero must fit too.
+    if (name.isEmpty() || name.contains('\0') || name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return true;
+}
+
+const sockaddr *asSocketAddress(const sockaddr_un &address)
+{
+    return reinterpret_cast<const sockaddr *>(&address);
+}
+
+bool peerIsSameUser(int socket)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
-                   &length) != 0)
+    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == geteuid();
 }
 
+// Whether socket became ready for events before the deadline.
+bool waitFor(int socket, short events, const QDeadlineTimer &deadline)
+{
+    pollfd watched{socket, events, 0};
+    for (;;) {
+        const int ready = ::poll(&watched, 1, int(deadline.remainingTime()));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// A socket connected to the server at address before the deadline; none when
+// there is no server there (yet), or it did not take the connection in time.
+FileDescriptor connectTo(const sockaddr_un &address, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (!socket)
+            return {};
+        if (::connect(socket.get(), asSocketAddress(address), sizeof address) == 0)
+            return socket;
+        if (errno == EINPROGRESS || errno == EINTR) {
+            // The connection goes on without us: wait for its outcome.
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (waitFor(socket.get(), POLLOUT, deadline) &&
+                getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+                return socket;
+            return {};
+        }
+        // The server is there, its queue full: it is busy taking connections.
+        if (errno != EAGAIN || deadline.hasExpired())
+            return {};
+        QThread::msleep(ulong(std::min<qint64>(knockAgainMs, deadline.remainingTime())));
+    }
+}
+
+bool sendAll(int socket, QByteArrayView data, const QDeadlineTimer &deadline)
+{
+    while (!data.isEmpty()) {
+        const ssize_t sent = ::send(socket, data.data(), size_t(data.size()), MSG_NOSIGNAL);
+        if (sent >= 0) {
+            data = data.sliced(sent);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (!waitFor(socket, POLLOUT, deadline))
+                return false;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void FileDescriptor::reset(int descriptor)
+{
+    // Never retried: Linux closes the descriptor even when interrupted, and
+    // it may already be another thread's by then.
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+    descriptor_ = descriptor;
+}
+
+// A connected peer, waited on for its one request.
+class SingleInstance::Peer : public QObject
+{
+public:
+    Peer(FileDescriptor descriptor, QObject *parent)
+        : QObject(parent), socket(std::move(descriptor)),
+          readable(socket.get(), QSocketNotifier::Read, this)
+    {
+        patience.setSingleShot(true);
+    }
+
+    FileDescriptor socket;
+    QSocketNotifier readable;
+    QTimer patience;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent), directory_(privateDirectory())
@@ -76,12 +183,13 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
         return;
     socketPath_ =
         directory_ + QLatin1Char('/') + key + QLatin1Char('-') + QString::number(geteuid());
-    // The server closes itself when it cannot accept a connection (no file
-    // handle left): it listens again as soon as it can.
-    watch_.setInterval(relistenMs);
+    // Without a file handle left, a connection waits in the queue and the
+    // socket stays readable: the server stops looking at it until then.
+    watch_.setSingleShot(true);
+    watch_.setInterval(acceptAgainMs);
     connect(&watch_, &QTimer::timeout, this, [this] {
-        if (server_ && !server_->isListening())
-            listen();
+        if (accepting_)
+            accepting_->setEnabled(true);
     });
 }
 
@@ -94,114 +202,159 @@ SingleInstance::Start SingleInstance::start()
 {
     if (socketPath_.isEmpty())
         return Start::Failed;
+    if (lock_)
+        return Start::Running;
     // The system holds the lock as long as the instance runs, however long
     // that is, and drops it when its process ends, killed or not: nothing to
     // write (and wait for the disk) at start, nothing stale to take over.
     const QByteArray lockPath = QFile::encodeName(socketPath_ + QStringLiteral(".lock"));
-    lockDescriptor_ = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockDescriptor_ < 0)
+    FileDescriptor lock(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock)
         return Start::Failed;
-    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
-        const bool taken = errno == EWOULDBLOCK;
-        unlock();
-        return taken ? Start::OtherRunning : Start::Failed;
-    }
+    int locked;
+    do
+        locked = ::flock(lock.get(), LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return errno == EWOULDBLOCK ? Start::OtherRunning : Start::Failed;
 
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    lock_ = std::move(lock);
     if (!listen()) {
-        server_.reset();
         unlock();
         return Start::Failed;
     }
-    watch_.start();
     return Start::Running;
 }
 
 bool SingleInstance::listen()
 {
+    sockaddr_un address;
+    if (!toAddress(socketPath_, address))
+        return false;
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket)
+        return false;
     // The lock is ours: whatever stands at the socket's path was left by an
     // instance of ours that is gone.
-    QLocalServer::removeServer(socketPath_);
-    return server_->listen(socketPath_);
+    ::unlink(address.sun_path);
+    if (::bind(socket.get(), asSocketAddress(address), sizeof address) != 0)
+        return false;
+    // The directory keeps other users out already; the socket does too.
+    if (::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(socket.get(), backlog) != 0) {
+        ::unlink(address.sun_path);
+        return false;
+    }
+    server_ = std::move(socket);
+    accepting_ = std::make_unique<QSocketNotifier>(server_.get(), QSocketNotifier::Read);
+    connect(accepting_.get(), &QSocketNotifier::activated, this,
+            &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::stopListening()
+{
+    if (!server_)
+        return;
+    accepting_.reset();
+    // Still ours while the lock is: a new start finds no socket left.
+    ::unlink(QFile::encodeName(socketPath_).constData());
+    server_.reset();
 }
 
 void SingleInstance::resign()
 {
     watch_.stop();
-    if (server_) {
-        server_->close();
-        server_.reset();
-    }
+    while (!waiting_.isEmpty())
+        letGo(waiting_.first());
+    stopListening();
     unlock();
 }
 
 void SingleInstance::unlock()
 {
-    if (lockDescriptor_ >= 0)
-        ::close(lockDescriptor_);
-    lockDescriptor_ = -1;
+    lock_.reset();
 }
 
 bool SingleInstance::askRunningInstanceToShow()
 {
-    if (socketPath_.isEmpty())
+    sockaddr_un address;
+    if (socketPath_.isEmpty() || !toAddress(socketPath_, address))
         return false;
     // The running instance may still be starting, its socket not yet open.
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < reachRunningMs) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath_);
-        if (socket.waitForConnected(connectMs)) {
+        if (const FileDescriptor socket = connectTo(address, QDeadlineTimer(connectMs))) {
             // Only a server of this user hears the request.
-            if (!peerIsSameUser(socket))
+            if (!peerIsSameUser(socket.get()))
                 return false;
-            socket.write(showRequest);
-            const bool sent = socket.waitForBytesWritten(sendMs);
-            socket.disconnectFromServer();
-            return sent;
+            return sendAll(socket.get(), showRequest, QDeadlineTimer(sendMs));
         }
         QThread::msleep(retryPauseMs);
     }
     return false;
 }
 
-void SingleInstance::acceptConnection()
+void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = server_->nextPendingConnection()) {
-        if (!peerIsSameUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    for (int taken = 0; taken < backlog; ++taken) {
+        FileDescriptor socket(
+            ::accept4(server_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!socket) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // No file handle left (or worse): the connection stays queued,
+                // and would wake the server at once, again and again.
+                accepting_->setEnabled(false);
+                watch_.start();
+            }
+            return;
         }
+        if (!peerIsSameUser(socket.get()))
+            continue;
         // Only the latest few peers are waited on: a flood of silent
         // connections can neither use up the file handles nor keep a real
         // start out.
-        waiting_.removeAll(nullptr);
-        if (waiting_.size() >= servedAtOnce) {
-            QLocalSocket *oldest = waiting_.takeFirst();
-            oldest->abort();
-            oldest->deleteLater();
-        }
-        waiting_.append(socket);
-        auto received = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
-            received->append(socket->read(longestRequest - received->size()));
-            if (!received->contains('\n') && received->size() < longestRequest)
-                return;
-            // One request a connection; whatever else arrives is not read.
-            disconnect(socket, nullptr, this, nullptr);
-            socket->abort();
-            socket->deleteLater();
-            if (*received == showRequest)
-                emit showRequested();
-        });
+        if (waiting_.size() >= servedAtOnce)
+            letGo(waiting_.first());
+        auto *peer = new Peer(std::move(socket), this);
+        waiting_.append(peer);
+        connect(&peer->readable, &QSocketNotifier::activated, this, [this, peer] { hear(peer); });
         // A peer that says nothing is not kept waiting on.
-        QTimer::singleShot(requestWaitMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
+        connect(&peer->patience, &QTimer::timeout, this, [this, peer] { letGo(peer); });
+        peer->patience.start(requestWaitMs);
     }
+}
+
+void SingleInstance::hear(Peer *peer)
+{
+    char buffer[longestRequest];
+    ssize_t got;
+    do
+        got = ::recv(peer->socket.get(), buffer, size_t(longestRequest - peer->received.size()), 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    if (got > 0) {
+        peer->received.append(buffer, got);
+        if (!peer->received.contains('\n') && peer->received.size() < longestRequest)
+            return;
+    }
+    // One request a connection; whatever else arrives is not read. A peer
+    // that hung up or failed is done with too.
+    const bool shown = peer->received == showRequest;
+    letGo(peer);
+    if (shown)
+        emit showRequested();
+}
+
+void SingleInstance::letGo(Peer *peer)
+{
+    waiting_.removeOne(peer);
+    peer->readable.setEnabled(false);
+    peer->patience.stop();
+    peer->socket.reset();
+    // Not deleted here: this may run inside one of its own signals.
+    peer->deleteLater();
 }

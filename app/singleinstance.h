@@ -2,14 +2,39 @@
 #pragma once
 
 #include <QList>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
+
+class QSocketNotifier;
+
+// An open file descriptor, closed when it goes.
+class FileDescriptor
+{
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    FileDescriptor(FileDescriptor &&other) noexcept : descriptor_(other.release()) {}
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor() { reset(); }
+
+    int get() const { return descriptor_; }
+    explicit operator bool() const { return descriptor_ >= 0; }
+    int release() { return std::exchange(descriptor_, -1); }
+    void reset(int descriptor = -1);
+
+private:
+    int descriptor_ = -1;
+};
 
 // One running Velisk per user. The first start takes a lock file and listens
 // on a local socket that only its user may reach; a later start finds the
@@ -19,6 +44,8 @@
 // Both live in the user's runtime directory, or else in a directory of the
 // user's own under the temporary directory, never where another user could
 // put a file or a socket in their way.
+// Plain sockets rather than Qt Network: that library and the ones it loads
+// would lengthen every start.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -56,15 +83,22 @@ signals:
     void showRequested();
 
 private:
+    class Peer;
+
     bool listen();
+    void stopListening();
     void unlock();
-    void acceptConnection();
+    void acceptConnections();
+    void hear(Peer *peer);
+    void letGo(Peer *peer);
 
     QString directory_;
     QString socketPath_;
     // The open lock file, locked while this process is the running instance.
-    int lockDescriptor_ = -1;
-    std::unique_ptr<QLocalServer> server_;
+    FileDescriptor lock_;
+    FileDescriptor server_;
+    // Declared after the socket it watches, so that it goes first.
+    std::unique_ptr<QSocketNotifier> accepting_;
     QTimer watch_;
-    QList<QPointer<QLocalSocket>> waiting_;
+    QList<Peer *> waiting_;
 };
