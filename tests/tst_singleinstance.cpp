@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one-instance rule against what another user or a flood can do: where
-// its lock and socket live, a planted lock or socket, a server of another
-// user, more connections than there are file handles, and a closing instance.
+// its lock and socket live, a planted lock or socket, a server or a peer of
+// another user, peers that say too little or too much, more connections than
+// there are file handles, no file handle left, a path too long for a socket,
+// and a closing instance.
 #include "app/singleinstance.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -119,6 +131,59 @@ bool runsAsRoot()
     return geteuid() == 0;
 }
 
+// A socket of this process connected to the instance at path.
+FileDescriptor connectedTo(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return {};
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket ||
+        ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return {};
+    return socket;
+}
+
+// The times the event loop woke before loop ended or timeoutMs passed: a few
+// when it sleeps between events, without end when a socket it never empties
+// keeps waking it.
+int wakeupsDuring(QEventLoop &loop, int timeoutMs)
+{
+    int wakeups = 0;
+    const auto counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                         [&wakeups] { ++wakeups; });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(counting);
+    return wakeups;
+}
+
+// Far fewer than a busy loop makes in the same time.
+constexpr int fewWakeups = 100;
+
+// Whether the instance hung up on socket within five seconds; wakeups says
+// how often the event loop woke meanwhile.
+bool waitForHangUp(int socket, int &wakeups)
+{
+    QEventLoop loop;
+    bool hungUp = false;
+    QSocketNotifier readable(socket, QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, [&] {
+        char byte = 0;
+        const ssize_t got = ::recv(socket, &byte, 1, MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+            hungUp = true;
+            loop.quit();
+        }
+    });
+    wakeups = wakeupsDuring(loop, 5000);
+    return hungUp;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -134,6 +199,13 @@ private slots:
     void serverOfAnotherUserHearsNothing();
     void floodOfConnectionsLeavesTheInstanceReachable();
     void resignedInstanceLetsANewStartRun();
+    void socketPathUpToItsLimit_data();
+    void socketPathUpToItsLimit();
+    void peerIsLetGoOnceItsRequestIsOver_data();
+    void peerIsLetGoOnceItsRequestIsOver();
+    void newestPeersAreWaitedOn();
+    void peerOfAnotherUserIsNotHeard();
+    void withoutFileHandlesTheInstanceWaitsAndAnswersLater();
 };
 
 void TestSingleInstance::withoutRuntimeDirectoryUsesAPrivateOne_data()
@@ -169,6 +241,10 @@ void TestSingleInstance::withoutRuntimeDirectoryUsesAPrivateOne()
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(info.st_mode & 0777, 0700u);
     QCOMPARE(info.st_uid, geteuid());
+    // The socket, too, is for its user alone.
+    QCOMPARE(lstat(QFile::encodeName(instance.socketPath()).constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_mode & 0777, 0600u);
 }
 
 void TestSingleInstance::refusesADirectoryThatIsNotOurs_data()
@@ -321,6 +397,200 @@ void TestSingleInstance::resignedInstanceLetsANewStartRun()
     QVERIFY(third.askRunningInstanceToShow());
     QVERIFY(shown.wait(5000));
     QVERIFY(QFileInfo::exists(second.socketPath()));
+}
+
+void TestSingleInstance::socketPathUpToItsLimit_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("fits");
+    // A socket's path has room for 107 bytes; a Cyrillic letter takes two.
+    QTest::newRow("the longest that fits") << "a" << 107 << true;
+    QTest::newRow("a byte longer") << "a" << 108 << false;
+    QTest::newRow("Cyrillic, the longest that fits") << "ж" << 107 << true;
+    QTest::newRow("Cyrillic, a byte longer though far fewer letters") << "ж" << 108 << false;
+}
+
+void TestSingleInstance::socketPathUpToItsLimit()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, length);
+    QFETCH(bool, fits);
+    const Places places;
+    // The temporary directory, its name stretched to give the socket's path its length.
+    const qsizetype room = length - QFile::encodeName(places.temporary()).size() -
+                           QFile::encodeName(QLatin1Char('/') + ownName()).size() -
+                           qsizetype(sizeof "//velisk-" - 1) - QByteArray::number(geteuid()).size();
+    QString name;
+    while (QFile::encodeName(name + letter).size() <= room)
+        name += letter;
+    while (QFile::encodeName(name).size() < room)
+        name += QLatin1Char('a');
+    QVERIFY(!name.isEmpty());
+    const QString temporary = places.temporary() + QLatin1Char('/') + name;
+    QVERIFY(QDir().mkdir(temporary));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+
+    SingleInstance first(key);
+    QCOMPARE(QFile::encodeName(first.socketPath()).size(), qsizetype(length));
+    if (!fits) {
+        QCOMPARE(first.start(), SingleInstance::Start::Failed);
+        QVERIFY(!first.askRunningInstanceToShow());
+        return;
+    }
+    QCOMPARE(first.start(), SingleInstance::Start::Running);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    SingleInstance second(key);
+    QCOMPARE(second.start(), SingleInstance::Start::OtherRunning);
+    QVERIFY(second.askRunningInstanceToShow());
+    QVERIFY(shown.wait(5000));
+}
+
+void TestSingleInstance::peerIsLetGoOnceItsRequestIsOver_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<bool>("hangsUp");
+    QTest::addColumn<int>("shows");
+    QTest::newRow("hangs up at once") << QList<QByteArray>{} << true << 0;
+    QTest::newRow("half a request, then hangs up") << QList<QByteArray>{"show"} << true << 0;
+    QTest::newRow("says nothing") << QList<QByteArray>{} << false << 0;
+    QTest::newRow("the request in two pieces") << QList<QByteArray>{"sho", "w\n"} << false << 1;
+    QTest::newRow("longer than any request")
+        << QList<QByteArray>{"showshowshowshow\n"} << false << 0;
+}
+
+void TestSingleInstance::peerIsLetGoOnceItsRequestIsOver()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(bool, hangsUp);
+    QFETCH(int, shows);
+    const Places places;
+    SingleInstance instance(key);
+    QCOMPARE(instance.start(), SingleInstance::Start::Running);
+    QSignalSpy shown(&instance, &SingleInstance::showRequested);
+
+    const FileDescriptor peer = connectedTo(instance.socketPath());
+    QVERIFY(peer);
+    for (const QByteArray &piece : pieces) {
+        QCOMPARE(::send(peer.get(), piece.constData(), size_t(piece.size()), MSG_NOSIGNAL),
+                 ssize_t(piece.size()));
+        // Each piece heard on its own.
+        QTest::qWait(50);
+    }
+    if (hangsUp)
+        QCOMPARE(::shutdown(peer.get(), SHUT_WR), 0);
+
+    int wakeups = 0;
+    QVERIFY(waitForHangUp(peer.get(), wakeups));
+    QCOMPARE(shown.count(), shows);
+    QVERIFY2(wakeups < fewWakeups, QByteArray::number(wakeups));
+}
+
+void TestSingleInstance::newestPeersAreWaitedOn()
+{
+    const Places places;
+    SingleInstance instance(key);
+    QCOMPARE(instance.start(), SingleInstance::Start::Running);
+    QSignalSpy shown(&instance, &SingleInstance::showRequested);
+
+    // One silent peer more than are waited on: the oldest is let go at once.
+    std::vector<FileDescriptor> peers;
+    for (int i = 0; i <= SingleInstance::servedAtOnce; ++i) {
+        peers.push_back(connectedTo(instance.socketPath()));
+        QVERIFY(peers.back());
+    }
+    int wakeups = 0;
+    QVERIFY(waitForHangUp(peers.front().get(), wakeups));
+    // The others are still heard.
+    for (auto peer = peers.begin() + 1; peer != peers.end(); ++peer)
+        QCOMPARE(::send(peer->get(), "show\n", 5, MSG_NOSIGNAL), ssize_t(5));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), SingleInstance::servedAtOnce, 5000);
+}
+
+void TestSingleInstance::peerOfAnotherUserIsNotHeard()
+{
+    if (!runsAsRoot())
+        QSKIP("a peer of another user needs root");
+    const Places places;
+    SingleInstance first(key);
+    QCOMPARE(first.start(), SingleInstance::Start::Running);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    // Opened to all, as only a mistake or an attack would.
+    const QByteArray directory = QFile::encodeName(QFileInfo(first.socketPath()).path());
+    QCOMPARE(chmod(directory.constData(), 0755), 0);
+    QCOMPARE(chmod(QFile::encodeName(first.socketPath()).constData(), 0666), 0);
+
+    QProcess peer;
+    peer.start(QStringLiteral("runuser"),
+               {QStringLiteral("-u"), otherUser, QStringLiteral("--"),
+                QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                QStringLiteral("import socket, sys\n"
+                               "s = socket.socket(socket.AF_UNIX)\n"
+                               "s.settimeout(10)\n"
+                               "s.connect(sys.argv[1])\n"
+                               "s.sendall(b'show\\n')\n"
+                               "try:\n"
+                               "    print('hung up' if s.recv(1) == b'' else 'answered', "
+                               "flush=True)\n"
+                               "except ConnectionResetError:\n"
+                               "    print('hung up', flush=True)\n"),
+                first.socketPath()});
+    QVERIFY(peer.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return peer.canReadLine(); }, 15000));
+    QCOMPARE(peer.readLine(), QByteArray("hung up\n"));
+    QCOMPARE(shown.count(), 0);
+}
+
+void TestSingleInstance::withoutFileHandlesTheInstanceWaitsAndAnswersLater()
+{
+    const Places places;
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit common = saved;
+    common.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &common), 0);
+
+    SingleInstance first(key);
+    QCOMPARE(first.start(), SingleInstance::Start::Running);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    // Started while there are handles to start it with; it asks when told to.
+    QProcess second;
+    second.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import socket, sys\n"
+                                 "sys.stdin.readline()\n"
+                                 "s = socket.socket(socket.AF_UNIX)\n"
+                                 "s.connect(sys.argv[1])\n"
+                                 "s.sendall(b'show\\n')\n"
+                                 "print('asked', flush=True)\n"
+                                 "sys.stdin.read()\n"),
+                  first.socketPath()});
+    QVERIFY(second.waitForStarted());
+
+    std::vector<FileDescriptor> taken;
+    for (;;) {
+        FileDescriptor handle(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+        if (!handle)
+            break;
+        taken.push_back(std::move(handle));
+    }
+    QCOMPARE(errno, EMFILE);
+    second.write("go\n");
+    QVERIFY(QTest::qWaitFor([&] { return second.canReadLine(); }, 10000));
+    QCOMPARE(second.readLine(), QByteArray("asked\n"));
+
+    // The request waits unread: the instance has no handle to take it with,
+    // and does not spin on it meanwhile.
+    QEventLoop loop;
+    const int wakeups = wakeupsDuring(loop, 2500);
+    QCOMPARE(shown.count(), 0);
+    QVERIFY2(wakeups < fewWakeups, QByteArray::number(wakeups));
+
+    taken.clear();
+    QVERIFY(shown.wait(5000));
+    second.closeWriteChannel();
+    QVERIFY(second.waitForFinished());
+    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
