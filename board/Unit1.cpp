@@ -10,6 +10,7 @@
 #include "controls/sound.h"
 #include "controls/title.h"
 #include "controls/windowshape.h"
+#include "copybook/copybookprinting.h"
 #include "copybook/copybookwindow.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
@@ -218,6 +219,7 @@ void TForm1::openCopybook()
         copybook.chooseSpeed(ModelAnimation::speedForDelay(Delai));
         Progress progress(Progress::defaultPath());
         copybook.setProgress(&progress);
+        copybook.setPrintModule(printModuleIn(Repertoire));
         copybook.exec();
     });
 }

@@ -2,13 +2,13 @@
 #include "controls/sound.h"
 
 #include "controls/audiooutput.h"
+#include "controls/module.h"
 
 #include "core/cp1251.h"
 #include "core/wavefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 
 namespace {
 
@@ -34,12 +34,12 @@ private:
     std::unique_ptr<AudioOutput> openOutput()
     {
         if (!open_ && !moduleMissing_) {
-            QLibrary module(audioModule_);
-            open_ = reinterpret_cast<OpenAudioOutput *>(module.resolve(openAudioOutputSymbol));
+            QString error;
+            open_ = moduleFunction<OpenAudioOutput>(audioModule_, openAudioOutputSymbol, error);
             if (!open_) {
                 moduleMissing_ = true;
                 qWarning("Velisk : pas de son, le module %s ne se charge pas : %s",
-                         qUtf8Printable(audioModule_), qUtf8Printable(module.errorString()));
+                         qUtf8Printable(audioModule_), qUtf8Printable(error));
             }
         }
         return std::unique_ptr<AudioOutput>(open_ ? open_() : nullptr);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "copybook/copybookprinting.h"
 
+#include "controls/module.h"
+#include "copybook/pageprinter.h"
+
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
@@ -12,8 +15,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -58,19 +59,31 @@ PageOptions chosenPageOptions(const QComboBox &chooser)
     return options;
 }
 
+QString printModuleIn(const QString &programDirectory)
+{
+    return programDirectory + QLatin1String(printModuleFileName);
+}
+
 void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
-                   const PageOptions &options)
+                   const PageOptions &options, const QString &printModule)
 {
     if (models.isEmpty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(paperFor(QLocale::system()));
-    printer.setDocName(QStringLiteral("Cahier - %1").arg(models.first().text));
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Imprimer des pages de cahier"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!paintCopybookPages(printer, models, copybookRuling(fonts.sans), options))
+    QString error;
+    auto *printWithDialog =
+        moduleFunction<PrintWithDialog>(printModule, printWithDialogSymbol, error);
+    if (!printWithDialog)
+        throw VeliskError(
+            QStringLiteral("Impossible d'imprimer : le module d'impression %1 ne se charge pas.")
+                .arg(QDir::toNativeSeparators(printModule)));
+    PrintJob job;
+    job.dialogTitle = QStringLiteral("Imprimer des pages de cahier");
+    job.documentName = QStringLiteral("Cahier - %1").arg(models.first().text);
+    job.paper = paperFor(QLocale::system());
+    job.paint = [&](QPagedPaintDevice &printer) {
+        return paintCopybookPages(printer, models, copybookRuling(fonts.sans), options);
+    };
+    if (printWithDialog(parent, job) == PrintOutcome::Failed)
         throw VeliskError(QStringLiteral("Impossible d'imprimer les pages de cahier."));
 }
 

@@ -17,9 +17,13 @@ QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const
 QComboBox *pageSizeChooser(QWidget *window);
 PageOptions chosenPageOptions(const QComboBox &chooser);
 
-// Imprimer… : the platform's print dialog, then the pages on the printer chosen.
+// Imprimer… : the platform's print dialog, then the pages on the printer
+// chosen; printModule (pageprinter.h) gives both.
 void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
-                   const PageOptions &options);
+                   const PageOptions &options, const QString &printModule);
+
+// Where the print module stands in a program's directory.
+QString printModuleIn(const QString &programDirectory);
 
 // Enregistrer en PDF… : a file chosen by the teacher, then the pages written into it.
 void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,

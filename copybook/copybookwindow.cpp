@@ -166,7 +166,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     connect(printButton, &QToolButton::clicked, this, [this, pageSize] {
         guarded([&] {
             printCopybook(this, fonts_, copybookPageModels(fonts_, letter_, word_),
-                          chosenPageOptions(*pageSize));
+                          chosenPageOptions(*pageSize), printModule_);
         });
     });
     connect(saveButton, &QToolButton::clicked, this, [this, pageSize] {
@@ -445,6 +445,11 @@ void CopybookWindow::sayLetter()
         voice_->play(QByteArray::number(alphabet::isSmall(letter_) ? alphabet::capitalOf(letter_)
                                                                    : letter_) +
                      ".wav");
+}
+
+void CopybookWindow::setPrintModule(const QString &module)
+{
+    printModule_ = module;
 }
 
 void CopybookWindow::setProgress(Progress *progress)

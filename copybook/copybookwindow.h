@@ -57,6 +57,8 @@ public:
     CopybookCoach &coach() { return *coach_; }
     // Where the learner's stars are kept; none keeps nothing.
     void setProgress(Progress *progress);
+    // What Imprimer… prints with (pageprinter.h); none says it cannot print.
+    void setPrintModule(const QString &module);
     // The woman's voice says the letter shown; a word is not said.
     void sayLetter();
 
@@ -99,4 +101,5 @@ private:
     Level level_ = Level::Watch;
     quint8 letter_ = 192;
     QString word_;
+    QString printModule_;
 };

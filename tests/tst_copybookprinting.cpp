@@ -3,10 +3,13 @@
 // dialogs they go through.
 #include "copybookfixture.h"
 #include "pdfpages.h"
+#include "support/errorboxes.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +54,9 @@ private slots:
     void savesWhatIsChosen();
     void cancelledSaveWritesNothing();
     void printOpensThePrintDialog();
+    void printsOnThePrinterChosen();
+    void withoutPrintModuleItSaysSo_data();
+    void withoutPrintModuleItSaysSo();
 
 private:
     QTemporaryDir dir_;
@@ -133,6 +139,7 @@ void TestCopybookPrinting::cancelledSaveWritesNothing()
 void TestCopybookPrinting::printOpensThePrintDialog()
 {
     Window w(230);
+    w.window.setPrintModule(QStringLiteral(VELISK_PRINT_MODULE));
     QString title;
     whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
         title = dialog->windowTitle();
@@ -142,6 +149,65 @@ void TestCopybookPrinting::printOpensThePrintDialog()
     QCOMPARE(title, QStringLiteral("Imprimer des pages de cahier"));
     QCOMPARE(w.window.findChild<QToolButton *>("Imprimer")->accessibleName(),
              QStringLiteral("Imprimer des pages de cahier"));
+    QVERIFY(w.window.isVisible());
+}
+
+void TestCopybookPrinting::printsOnThePrinterChosen()
+{
+    Window w(198);
+    w.window.setPrintModule(QStringLiteral(VELISK_PRINT_MODULE));
+    const QString path = dir_.filePath(QStringLiteral("printed.pdf"));
+    QString documentName;
+    bool toFile = false;
+    whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+        documentName = dialog->printer()->docName();
+        // The printer a teacher picks: a file, which the test can read.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        toFile = printers && fileName;
+        if (toFile) {
+            printers->setCurrentIndex(printers->count() - 1);
+            fileName->setText(path);
+        }
+        dialog->accept();
+    });
+    fixture::ErrorBoxes boxes;
+    QTest::keyClick(&w.window, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(toFile, "the print dialog offers no printing to a file");
+    QCOMPARE(boxes.messages, QStringList());
+    QCOMPARE(documentName, QStringLiteral("Cahier - Ж"));
+    QCOMPARE(pdf::info(path).pages, 2);
+    QCOMPARE(titleOf(path), QStringLiteral("Cahier - Ж"));
+}
+
+void TestCopybookPrinting::withoutPrintModuleItSaysSo_data()
+{
+    QTest::addColumn<QString>("module");
+
+    QTest::newRow("none given") << QString();
+    QTest::newRow("no such file") << dir_.filePath(QStringLiteral("velisk-print.so"));
+    // A library, but not the module: it has no dialog to show.
+    QTest::newRow("a library without the dialog") << QStringLiteral("libz.so.1");
+}
+
+void TestCopybookPrinting::withoutPrintModuleItSaysSo()
+{
+    QFETCH(QString, module);
+
+    Window w(198);
+    w.window.setPrintModule(module);
+    bool dialogShown = false;
+    whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+        dialogShown = true;
+        dialog->reject();
+    });
+    fixture::ErrorBoxes boxes;
+    QTest::keyClick(&w.window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(boxes.messages.size(), 1);
+    QVERIFY2(boxes.messages.first().startsWith(
+                 QStringLiteral("Impossible d'imprimer : le module d'impression")),
+             qPrintable(boxes.messages.first()));
+    QVERIFY(!dialogShown);
     QVERIFY(w.window.isVisible());
 }
 

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace moduledetail {
+using Untyped = void (*)();
+Untyped resolve(const QString &module, const char *symbol, QString &error);
+} // namespace moduledetail
+
+// A function that a module beside the program exports, the module loaded at
+// the first call; null when the module or the function is not there, with
+// the reason in error. A module once loaded stays: what it made lives in it.
+template <typename Function>
+Function *moduleFunction(const QString &module, const char *symbol, QString &error)
+{
+    return reinterpret_cast<Function *>(moduledetail::resolve(module, symbol, error));
+}

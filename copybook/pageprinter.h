@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QWidget;
+
+// The printer and the platform's print dialog live in a module of their own,
+// loaded when pages are first printed: the print support library is not
+// loaded at every start for a feature a teacher uses now and then.
+struct PrintJob
+{
+    QString dialogTitle;
+    QString documentName;
+    QPageSize paper;
+    // Paints the pages on the printer chosen; false when it could not.
+    std::function<bool(QPagedPaintDevice &)> paint;
+};
+
+enum class PrintOutcome
+{
+    Printed,
+    Cancelled,
+    Failed
+};
+
+// What the module exports, by this name: the print dialog over parent, then
+// the job on the printer chosen.
+using PrintWithDialog = PrintOutcome(QWidget *parent, const PrintJob &job);
+inline constexpr char printWithDialogSymbol[] = "veliskPrintWithDialog";
+
+// The module's file name, beside the program.
+inline constexpr char printModuleFileName[] = "velisk-print.so";
