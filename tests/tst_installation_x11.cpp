@@ -311,8 +311,8 @@ void TestInstallationX11::packageHoldsTheInstallation()
     deb_ = packageDir_.filePath(debs.first());
 
     const QString depends = runTool("dpkg-deb", {"-f", deb_, "Depends"}).output;
-    for (const char *library :
-         {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6"})
+    for (const char *library : {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                                "libqt6multimedia6", "libqt6printsupport6"})
         QVERIFY2(depends.contains(library), qPrintable(depends));
 
     const Outcome extracted = runTool("dpkg-deb", {"-x", deb_, root_.path()});
