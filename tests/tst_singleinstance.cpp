@@ -99,6 +99,29 @@ private:
 
 // The environment of one test: no runtime directory unless given, and a
 // temporary directory of its own, sticky and open to all as /tmp is.
+// The soft limit on file handles at the common 1,024 while it lives; a check
+// that fails on the way gives the later tests their limit back all the same.
+class CommonFileHandleLimit
+{
+public:
+    CommonFileHandleLimit()
+    {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit common = saved_;
+        common.rlim_cur = std::min<rlim_t>(1024, saved_.rlim_max);
+        set_ = setrlimit(RLIMIT_NOFILE, &common) == 0;
+    }
+    ~CommonFileHandleLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    CommonFileHandleLimit(const CommonFileHandleLimit &) = delete;
+    CommonFileHandleLimit &operator=(const CommonFileHandleLimit &) = delete;
+
+    bool isSet() const { return set_; }
+
+private:
+    rlimit saved_{};
+    bool set_ = false;
+};
+
 class Places
 {
 public:
@@ -338,11 +361,8 @@ void TestSingleInstance::serverOfAnotherUserHearsNothing()
 void TestSingleInstance::floodOfConnectionsLeavesTheInstanceReachable()
 {
     const Places places;
-    rlimit saved{};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit common = saved;
-    common.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
-    QCOMPARE(setrlimit(RLIMIT_NOFILE, &common), 0);
+    const CommonFileHandleLimit limit;
+    QVERIFY(limit.isSet());
 
     SingleInstance first(key);
     QCOMPARE(first.start(), SingleInstance::Start::Running);
@@ -379,7 +399,6 @@ void TestSingleInstance::floodOfConnectionsLeavesTheInstanceReachable()
 
     flood.closeWriteChannel();
     QVERIFY(flood.waitForFinished());
-    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 void TestSingleInstance::resignedInstanceLetsANewStartRun()
@@ -544,11 +563,8 @@ void TestSingleInstance::peerOfAnotherUserIsNotHeard()
 void TestSingleInstance::withoutFileHandlesTheInstanceWaitsAndAnswersLater()
 {
     const Places places;
-    rlimit saved{};
-    getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit common = saved;
-    common.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
-    QCOMPARE(setrlimit(RLIMIT_NOFILE, &common), 0);
+    const CommonFileHandleLimit limit;
+    QVERIFY(limit.isSet());
 
     SingleInstance first(key);
     QCOMPARE(first.start(), SingleInstance::Start::Running);
@@ -590,7 +606,6 @@ void TestSingleInstance::withoutFileHandlesTheInstanceWaitsAndAnswersLater()
     QVERIFY(shown.wait(5000));
     second.closeWriteChannel();
     QVERIFY(second.waitForFinished());
-    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
