@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
@@ -20,8 +21,9 @@ using namespace copybook;
 
 namespace {
 
-// Acts on the next modal dialog of a kind once its own event loop runs.
-template <typename Dialog> void whenShown(std::function<void(Dialog *)> act)
+// Acts on the next modal dialog of a kind once its own event loop runs. The
+// watch returned goes by itself once it has acted; delete it when none came.
+template <typename Dialog> QTimer *whenShown(std::function<void(Dialog *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -33,6 +35,7 @@ template <typename Dialog> void whenShown(std::function<void(Dialog *)> act)
         }
     });
     timer->start();
+    return timer;
 }
 
 QString titleOf(const QString &path)
@@ -197,7 +200,7 @@ void TestCopybookPrinting::withoutPrintModuleItSaysSo()
     Window w(198);
     w.window.setPrintModule(module);
     bool dialogShown = false;
-    whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+    const QPointer<QTimer> watch = whenShown<QPrintDialog>([&](QPrintDialog *dialog) {
         dialogShown = true;
         dialog->reject();
     });
@@ -207,6 +210,7 @@ void TestCopybookPrinting::withoutPrintModuleItSaysSo()
     QVERIFY2(boxes.messages.first().startsWith(
                  QStringLiteral("Impossible d'imprimer : le module d'impression")),
              qPrintable(boxes.messages.first()));
+    delete watch;
     QVERIFY(!dialogShown);
     QVERIFY(w.window.isVisible());
 }

@@ -82,10 +82,12 @@ void TestStartupX11::missingFontShowsTheMessageAndEndsWithOne()
 
     // Reading a font up to its bound takes a while under the sanitizers.
     QList<Window> windows;
+    // A window is looked up in several requests: one that is just mapping
+    // may not have its name yet when its size is read.
     QVERIFY(waitUntil(
         [&] {
             windows = visibleWindows(velisk->processId());
-            return windows.size() == 1;
+            return windows.size() == 1 && windows.first().name() == QStringLiteral("_Velisk");
         },
         40000));
     QCOMPARE(windows.size(), 1);
