@@ -3,6 +3,7 @@
 // a bare widget repainting the same small box in the same run, on an empty
 // learner's cell and on one already full of strokes. Run it offscreen or
 // under an X server (QT_QPA_PLATFORM=xcb) to see what the window system adds.
+#include "copybook/coach.h"
 #include "copybook/copybookwindow.h"
 
 #include <QApplication>
@@ -28,6 +29,22 @@ public:
         if (event->type() == QEvent::Paint)
             ++paints;
         return false;
+    }
+};
+
+// When each of a widget's paints ended, on a clock the caller starts.
+class PaintClock : public QObject
+{
+public:
+    const QElapsedTimer *timer = nullptr;
+    QList<qint64> painted;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !timer)
+            return false;
+        watched->event(event);
+        painted << timer->nsecsElapsed();
+        return true;
     }
 };
 
@@ -82,6 +99,38 @@ QPointF pathPoint(const QRectF &cell, int i)
                                    std::sin(angle * 1.3) * cell.height() * 0.3);
 }
 
+// Forty strokes of a hundred points each, looping round the cell; at a
+// checking level most of them are wrong.
+void fill(CopybookPage &page, const QRectF &cell)
+{
+    for (int s = 0; s < 40; ++s) {
+        send(page, QEvent::MouseButtonPress, pathPoint(cell, s * 100), Qt::LeftButton,
+             Qt::LeftButton);
+        for (int i = 1; i < 100; ++i)
+            send(page, QEvent::MouseMove, pathPoint(cell, s * 100 + i), Qt::NoButton,
+                 Qt::LeftButton);
+        send(page, QEvent::MouseButtonRelease, pathPoint(cell, s * 100 + 100), Qt::LeftButton,
+             Qt::NoButton);
+    }
+}
+
+qsizetype rejectedIn(const CopybookPage &page)
+{
+    qsizetype n = 0;
+    for (qsizetype s = 0; s < page.learnerStrokes().size(); ++s)
+        n += page.strokeState(s) == CopybookPage::StrokeState::Rejected;
+    return n;
+}
+
+// Lets the fades run out and empties the cell for the next measure.
+void settle(CopybookWindow &window)
+{
+    while (window.coach().isBusy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.page().clearStrokes();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -115,60 +164,89 @@ int main(int argc, char *argv[])
     send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
     const QList<double> empty = latencies(page, moves, writing);
     send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
+    settle(window);
 
-    // A cell already crossed by forty strokes of a hundred points each.
-    for (int s = 0; s < 40; ++s) {
-        send(page, QEvent::MouseButtonPress, pathPoint(cell, s * 100), Qt::LeftButton,
-             Qt::LeftButton);
-        for (int i = 1; i < 100; ++i)
-            send(page, QEvent::MouseMove, pathPoint(cell, s * 100 + i), Qt::NoButton,
-                 Qt::LeftButton);
-        send(page, QEvent::MouseButtonRelease, pathPoint(cell, s * 100 + 100), Qt::LeftButton,
-             Qt::NoButton);
-    }
+    // A cell crossed by forty strokes, most of them wrong: red, fading all
+    // the while the next one is written.
+    fill(page, cell);
+    const qsizetype fading = rejectedIn(page);
     send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
     const QList<double> full = latencies(page, moves, writing);
     send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
+    settle(window);
 
-    // Frames while writing: moves arrive every millisecond, faster than any
-    // screen; how many paints show them in a second, and how many moves each
-    // paint carries.
-    PaintCounter counter;
-    page.installEventFilter(&counter);
-    int sent = 0;
+    // The same forty strokes left as written, watching: no checker, no fade.
+    window.chooseLevel(CopybookWindow::Level::Watch);
+    QCoreApplication::processEvents();
+    fill(page, cell);
+    send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
+    const QList<double> still = latencies(page, moves, writing);
+    send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
+    window.chooseLevel(CopybookWindow::Level::Trace);
+    settle(window);
+
+    // Frames while writing over forty fading strokes: moves arrive every
+    // millisecond, faster than any screen; how many paints show them in a
+    // second, how many moves each paint carries and how long a move waits
+    // for the paint that shows it.
+    fill(page, cell);
+    PaintClock clock;
+    page.installEventFilter(&clock);
+    QList<qint64> sentAt;
+    QElapsedTimer second;
     QTimer pointer;
     pointer.setInterval(1);
+    pointer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pointer, &QTimer::timeout, [&] {
-        send(page, QEvent::MouseMove, pathPoint(cell, sent), Qt::NoButton, Qt::LeftButton);
-        ++sent;
+        sentAt << second.nsecsElapsed();
+        send(page, QEvent::MouseMove, pathPoint(cell, int(sentAt.size())), Qt::NoButton,
+             Qt::LeftButton);
     });
     send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
     QEventLoop loop;
-    QElapsedTimer second;
     second.start();
+    clock.timer = &second;
     pointer.start();
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
     pointer.stop();
     const double seconds = double(second.nsecsElapsed()) / 1e9;
-    send(page, QEvent::MouseButtonRelease, pathPoint(cell, sent), Qt::LeftButton, Qt::NoButton);
-    page.removeEventFilter(&counter);
+    while (clock.painted.isEmpty() || clock.painted.last() < sentAt.last())
+        QCoreApplication::processEvents();
+    const qsizetype sent = sentAt.size();
+    const qsizetype kept = page.learnerStrokes().last().size() - 1; // the press's point
+    send(page, QEvent::MouseButtonRelease, pathPoint(cell, int(sent)), Qt::LeftButton,
+         Qt::NoButton);
+    page.removeEventFilter(&clock);
+    QList<double> waits;
+    for (qint64 at : sentAt)
+        waits << double(*std::lower_bound(clock.painted.begin(), clock.painted.end(), at) - at) /
+                     1000;
+    std::sort(waits.begin(), waits.end());
 
     constexpr double frameUs = 1e6 / 60;
     const double bareMedian = percentile(baseline, 0.5);
     std::printf("bare widget, a move's box repainted: median %.1f us, 99%% %.1f us\n", bareMedian,
                 percentile(baseline, 0.99));
     for (const auto &[name, times] :
-         {std::pair{"empty cell", empty}, std::pair{"cell with 40 strokes", full}}) {
+         {std::pair{QStringLiteral("empty cell"), empty},
+          std::pair{QStringLiteral("cell with 40 strokes, %1 red and fading").arg(fading), full},
+          std::pair{QStringLiteral("cell with 40 strokes, watching"), still}}) {
         std::printf("copybook, %s: median %.1f us (%.2f x bare), 99%% %.1f us (%.2f x bare), "
                     "worst %.1f us = %.3f of a 60 Hz frame\n",
-                    name, percentile(times, 0.5), percentile(times, 0.5) / bareMedian,
+                    qPrintable(name), percentile(times, 0.5), percentile(times, 0.5) / bareMedian,
                     percentile(times, 0.99), percentile(times, 0.99) / percentile(baseline, 0.99),
                     times.last(), times.last() / frameUs);
     }
-    std::printf("while writing: %.0f moves/s painted in %.0f paints/s (%.2f x a 60 Hz screen's "
-                "frames), %.1f moves a paint\n",
-                sent / seconds, counter.paints / seconds, counter.paints / seconds / 60,
-                counter.paints ? double(sent) / counter.paints : 0.0);
+    const qsizetype paints = clock.painted.size();
+    std::printf("while writing over 40 fading strokes: %.0f moves/s painted in %.0f paints/s "
+                "(%.2f x a 60 Hz screen's frames), %.1f moves a paint, %lld of %lld moves in "
+                "the ink\n",
+                double(sent) / seconds, double(paints) / seconds, double(paints) / seconds / 60,
+                paints ? double(sent) / double(paints) : 0.0, (long long)kept, (long long)sent);
+    std::printf("  a move's wait for its paint: median %.1f us, 99%% %.1f us, worst %.1f us = "
+                "%.3f of a 60 Hz frame\n",
+                percentile(waits, 0.5), percentile(waits, 0.99), waits.last(),
+                waits.last() / frameUs);
     return 0;
 }
