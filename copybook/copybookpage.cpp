@@ -373,7 +373,11 @@ void CopybookPage::paintStrokeInProgress(QPainter &painter, const QRectF &dirty)
     QPointF previous;
     for (qsizetype i = 0; i < stroke.size(); ++i) {
         const QPointF at = geometry_.inLearner(stroke[i]);
-        const bool crosses = i > 0 && QRectF(previous, at).normalized().intersects(box);
+        // Widened a little: the box of a move straight up or across has no
+        // width, and meets nothing.
+        const bool crosses =
+            i > 0 &&
+            QRectF(previous, at).normalized().adjusted(-0.5, -0.5, 0.5, 0.5).intersects(box);
         if (crosses) {
             if (piece.isEmpty())
                 piece << previous;
