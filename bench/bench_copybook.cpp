@@ -100,7 +100,8 @@ QPointF pathPoint(const QRectF &cell, int i)
 }
 
 // Forty strokes of a hundred points each, looping round the cell; at a
-// checking level most of them are wrong.
+// checking level most of them are wrong. Each is painted once written, as
+// the window would between a learner's strokes.
 void fill(CopybookPage &page, const QRectF &cell)
 {
     for (int s = 0; s < 40; ++s) {
@@ -111,6 +112,7 @@ void fill(CopybookPage &page, const QRectF &cell)
                  Qt::LeftButton);
         send(page, QEvent::MouseButtonRelease, pathPoint(cell, s * 100 + 100), Qt::LeftButton,
              Qt::NoButton);
+        QCoreApplication::processEvents();
     }
 }
 

@@ -136,23 +136,37 @@ void CopybookPage::redrawLayer()
     update();
 }
 
+// A stroke already in the layer comes out of it: the layer is drawn again
+// with the strokes before it alone, and it and those after it, on their own.
+void CopybookPage::unsettleFrom(qsizetype stroke)
+{
+    if (stroke >= settled_)
+        return;
+    settled_ = stroke;
+    redrawLayer();
+}
+
 void CopybookPage::setStrokeState(qsizetype index, StrokeState state)
 {
     if (index < 0 || index >= states_.size())
         return;
     states_[index] = state;
-    redrawLayer();
+    unsettleFrom(index);
+    update(boxOf(index));
 }
 
 void CopybookPage::takeBackStroke()
 {
     if (learner_.isEmpty())
         return;
+    const qsizetype last = learner_.size() - 1;
+    unsettleFrom(last);
+    update(boxOf(last));
     writing_ = false;
     learner_.removeLast();
     states_.removeLast();
     opacities_.removeLast();
-    redrawLayer();
+    images_.removeLast();
     emit strokeTakenBack(int(learner_.size()));
 }
 
@@ -163,6 +177,8 @@ void CopybookPage::clearStrokes()
     learner_.clear();
     states_.clear();
     opacities_.clear();
+    images_.clear();
+    settled_ = 0;
     redrawLayer();
     if (any)
         emit strokesCleared();
@@ -170,22 +186,25 @@ void CopybookPage::clearStrokes()
 
 void CopybookPage::setStrokeOpacity(qsizetype index, double opacity)
 {
-    if (index < 0 || index >= opacities_.size())
+    if (index < 0 || index >= opacities_.size() || opacities_[index] == opacity)
         return;
     opacities_[index] = opacity;
-    redrawLayer();
+    unsettleFrom(index);
+    update(boxOf(index));
 }
 
 void CopybookPage::removeStroke(qsizetype index)
 {
     if (index < 0 || index >= learner_.size())
         return;
+    unsettleFrom(index);
+    update(boxOf(index));
     if (writing_ && index == learner_.size() - 1)
         writing_ = false;
     learner_.removeAt(index);
     states_.removeAt(index);
     opacities_.removeAt(index);
-    redrawLayer();
+    images_.removeAt(index);
 }
 
 void CopybookPage::setNextStroke(qsizetype stroke)
@@ -196,12 +215,28 @@ void CopybookPage::setNextStroke(qsizetype stroke)
 
 void CopybookPage::setMarkerGrowth(double growth)
 {
+    if (growth == markerGrowth_)
+        return;
+    // Only the start dot grows: its box at the larger of the two sizes.
+    const qsizetype next = nextStroke_ >= 0 ? nextStroke_ : learner_.size();
+    const StrokeList &model = animation_.strokes();
+    const double radius = std::max(7.0, 2.6 * geometry_.scale) * std::max(growth, markerGrowth_);
     markerGrowth_ = growth;
-    update();
+    if (next >= model.size() || model[next].isEmpty())
+        return;
+    for (QPointF origin : {geometry_.learnerOrigin, geometry_.modelOrigin}) {
+        const QPointF start = origin + model[next].first() * geometry_.scale;
+        update(QRectF(start, start)
+                   .adjusted(-radius, -radius, radius, radius)
+                   .toAlignedRect()
+                   .adjusted(-2, -2, 2, 2));
+    }
 }
 
 void CopybookPage::setFlash(bool on)
 {
+    if (on == flash_)
+        return;
     flash_ = on;
     redrawLayer();
 }
@@ -223,6 +258,9 @@ std::optional<std::pair<QPointF, QPointF>> CopybookPage::arrowOn(const Stroke &s
 void CopybookPage::relayout()
 {
     geometry_ = PageGeometry::lay(size(), ruling_, boundsOf(animation_.strokes()));
+    for (StrokeImage &own : images_)
+        own = StrokeImage();
+    writingImage_ = QImage(); // drawn again at the next paint
     redrawLayer();
 }
 
@@ -239,9 +277,58 @@ void CopybookPage::paintLayer()
         paintModel(painter, geometry_.learnerOrigin, faint, false);
     if (shown_ == Model::Whole)
         paintModel(painter, geometry_.modelOrigin, ink, false);
-    // The stroke being written is drawn over the layer as it grows.
-    paintLearner(painter, writing_ ? learner_.size() - 1 : learner_.size());
+    for (qsizetype s = 0; s < settled_; ++s)
+        paintStroke(painter, s);
     layerStale_ = false;
+}
+
+// The finished strokes at the front that will not change join the layer, each
+// drawn onto it once; a red stroke is kept out, it is about to fade.
+void CopybookPage::settleStrokes()
+{
+    const qsizetype finished = writing_ ? learner_.size() - 1 : learner_.size();
+    if (settled_ >= finished)
+        return;
+    QPainter painter(&layer_);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (; settled_ < finished; ++settled_) {
+        if (states_[settled_] == StrokeState::Rejected || opacities_[settled_] != 1)
+            break;
+        paintStroke(painter, settled_);
+        images_[settled_].image = QImage();
+    }
+}
+
+// The strokes not in the layer, each from its own image, drawn anew only
+// when its colour or its width changes.
+void CopybookPage::paintImages(QPainter &painter, const QRect &dirty)
+{
+    const qsizetype finished = writing_ ? learner_.size() - 1 : learner_.size();
+    const double ratio = layer_.devicePixelRatio();
+    for (qsizetype s = settled_; s < finished; ++s) {
+        const QRect box = boxOf(s);
+        if (!box.intersects(dirty))
+            continue;
+        StrokeImage &own = images_[s];
+        if (own.image.isNull() || own.colour != colourOf(s) || own.width != widthOf(s) ||
+            own.image.devicePixelRatio() != ratio) {
+            const QRect device =
+                QRectF(QPointF(box.topLeft()) * ratio, QSizeF(box.size()) * ratio).toAlignedRect();
+            own.image = QImage(device.size(), QImage::Format_ARGB32_Premultiplied);
+            own.image.setDevicePixelRatio(ratio);
+            own.image.fill(Qt::transparent);
+            own.at = QPointF(device.topLeft()) / ratio;
+            own.colour = colourOf(s);
+            own.width = widthOf(s);
+            QPainter inkPainter(&own.image);
+            inkPainter.setRenderHint(QPainter::Antialiasing, true);
+            inkPainter.translate(-own.at);
+            paintStroke(inkPainter, s);
+        }
+        painter.setOpacity(opacities_[s]);
+        painter.drawImage(own.at, own.image);
+    }
+    painter.setOpacity(1);
 }
 
 void CopybookPage::resizeEvent(QResizeEvent *)
@@ -341,23 +428,40 @@ QColor CopybookPage::colourOf(qsizetype stroke) const
     return ink;
 }
 
-QColor CopybookPage::fadedColourOf(qsizetype stroke) const
+double CopybookPage::widthOf(qsizetype stroke) const
 {
-    QColor colour = colourOf(stroke);
-    colour.setAlphaF(float(opacities_.value(stroke, 1)));
-    return colour;
+    // A flash draws the finished letter bolder for a moment.
+    const bool bold = flash_ && states_.value(stroke) == StrokeState::Accepted;
+    return bold ? 2.5 * penWidth : penWidth;
 }
 
-void CopybookPage::paintLearner(QPainter &painter, qsizetype count) const
+// What a stroke may cover, bold or not, in logical pixels; kept once it is finished.
+QRect CopybookPage::boxOf(qsizetype stroke)
 {
-    const double scale = geometry_.scale;
-    for (qsizetype s = 0; s < count; ++s) {
-        // A flash draws the finished letter bolder for a moment.
-        const bool bold = flash_ && states_.value(s) == StrokeState::Accepted;
-        painter.setPen(roundPen(fadedColourOf(s), bold ? 2.5 * penWidth : penWidth));
-        drawPolyline(painter, learner_[s], learner_[s].size(),
-                     [&](QPointF p) { return geometry_.learnerOrigin + p * scale; });
+    const bool finished = !writing_ || stroke < learner_.size() - 1;
+    if (finished && !images_[stroke].box.isNull())
+        return images_[stroke].box;
+    const Stroke &points = learner_[stroke];
+    if (points.isEmpty())
+        return {};
+    QPointF low = geometry_.inLearner(points.first()), high = low;
+    for (QPointF p : points) {
+        const QPointF at = geometry_.inLearner(p);
+        low = QPointF(std::min(low.x(), at.x()), std::min(low.y(), at.y()));
+        high = QPointF(std::max(high.x(), at.x()), std::max(high.y(), at.y()));
     }
+    const double margin = 2.5 * penWidth / 2 + 2;
+    const QRect box = QRectF(low, high).adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    if (finished)
+        images_[stroke].box = box;
+    return box;
+}
+
+void CopybookPage::paintStroke(QPainter &painter, qsizetype stroke) const
+{
+    painter.setPen(roundPen(colourOf(stroke), widthOf(stroke)));
+    drawPolyline(painter, learner_[stroke], learner_[stroke].size(),
+                 [this](QPointF p) { return geometry_.inLearner(p); });
 }
 
 void CopybookPage::paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const
@@ -394,11 +498,40 @@ void CopybookPage::paintStrokeInProgress(QPainter &painter, const QRectF &dirty)
         painter.drawPoint(geometry_.inLearner(stroke.first()));
 }
 
+// Returns what it drew again.
+QRect CopybookPage::inkStrokeInProgress(const QRect &box)
+{
+    const double ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    QRect redrawn = box;
+    if (writingImage_.size() != size || writingImage_.devicePixelRatio() != ratio) {
+        // First written, or the page resized or moved to another screen: all of it again.
+        writingImage_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        writingImage_.setDevicePixelRatio(ratio);
+        writingImage_.fill(Qt::transparent);
+        writingBox_ = QRect();
+        redrawn = rect();
+    }
+    QPainter painter(&writingImage_);
+    painter.setClipRect(redrawn);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(redrawn, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paintStrokeInProgress(painter, redrawn);
+    writingBox_ |= redrawn;
+    return redrawn;
+}
+
 void CopybookPage::paintEvent(QPaintEvent *event)
 {
     guarded([&] {
         if (layerStale_ || !qFuzzyCompare(layer_.devicePixelRatio(), devicePixelRatioF()))
             paintLayer(); // also when moved to a screen of another pixel ratio
+        settleStrokes();
+        if (writing_ && (writingImage_.size() != (QSizeF(size()) * devicePixelRatioF()).toSize() ||
+                         writingImage_.devicePixelRatio() != devicePixelRatioF()))
+            inkStrokeInProgress(rect());
         QPainter painter(this);
         const QRect dirty = event->rect();
         const double ratio = layer_.devicePixelRatio();
@@ -406,6 +539,7 @@ void CopybookPage::paintEvent(QPaintEvent *event)
                            QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setClipRect(dirty);
+        paintImages(painter, dirty);
         if (shown_ == Model::Animated && dirty.intersects(geometry_.modelCell.toAlignedRect())) {
             paintModel(painter, geometry_.modelOrigin, ink, true);
             for (qsizetype s = 0; s < animation_.strokes().size(); ++s)
@@ -432,7 +566,12 @@ void CopybookPage::paintEvent(QPaintEvent *event)
             if (hint_.dotsShown() > 0)
                 paintMarker(painter, geometry_.learnerOrigin, hint, hintStroke_ + 1);
         }
-        paintStrokeInProgress(painter, dirty);
+        if (writing_) {
+            const QRect drawn = dirty & writingBox_;
+            painter.drawImage(
+                drawn, writingImage_,
+                QRectF(QPointF(drawn.topLeft()) * ratio, QSizeF(drawn.size()) * ratio));
+        }
     });
 }
 
@@ -445,10 +584,19 @@ void CopybookPage::penDown(QPointF at)
     learner_.append(Stroke{geometry_.learnerUnits(at)});
     states_.append(StrokeState::Written);
     opacities_.append(1);
+    images_.append(StrokeImage());
+    if (!writingImage_.isNull() && !writingBox_.isEmpty()) {
+        // What the last stroke written left there goes.
+        QPainter painter(&writingImage_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(writingBox_, Qt::transparent);
+        writingBox_ = QRect();
+    }
+    const QRect dot = inkStrokeInProgress(QRectF(at, at).toAlignedRect().adjusted(-4, -4, 4, 4));
     if (guide_)
         update(geometry_.learnerCell.toAlignedRect()); // the guide's marker goes
     else
-        update(QRectF(at, at).toAlignedRect().adjusted(-4, -4, 4, 4));
+        update(dot);
     emit strokeStarted(int(learner_.size() - 1));
 }
 
@@ -462,11 +610,11 @@ void CopybookPage::penMove(QPointF at)
         return;
     const QPointF from = geometry_.inLearner(stroke.last());
     stroke.append(units);
-    // Only the new piece of ink is painted again; Qt merges the requests
-    // of one frame into one repaint.
+    // Only the new piece of ink is drawn and painted again; Qt merges the
+    // requests of one frame into one repaint.
     const int margin = int(std::ceil(penWidth)) + 2;
-    update(
-        QRectF(from, at).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    update(inkStrokeInProgress(
+        QRectF(from, at).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin)));
 }
 
 void CopybookPage::penUp(QPointF at)
@@ -475,17 +623,9 @@ void CopybookPage::penUp(QPointF at)
         return;
     penMove(at);
     writing_ = false;
-    // The finished stroke joins the layer under the next one, drawn onto it
-    // alone: the layer is not painted again for every stroke.
-    if (!layerStale_) {
-        QPainter painter(&layer_);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        const qsizetype last = learner_.size() - 1;
-        painter.setPen(roundPen(colourOf(last), penWidth));
-        drawPolyline(painter, learner_[last], learner_[last].size(),
-                     [this](QPointF p) { return geometry_.inLearner(p); });
-    }
-    // The ink already shows as it was written; only the next start mark is new.
+    // The finished stroke joins the layer, or takes an image of its own, at
+    // the next paint, once its checker has coloured it. Its ink already
+    // shows as it was written; only the next start mark is new.
     if (guide_)
         update(geometry_.learnerCell.toAlignedRect());
     emit strokeFinished(int(learner_.size() - 1));

@@ -103,12 +103,17 @@ private:
     void paintModel(QPainter &painter, QPointF origin, const QColor &colour, bool animated) const;
     void paintMarker(QPainter &painter, QPointF origin, const Stroke &model, qsizetype number,
                      double growth = 1) const;
-    void paintLearner(QPainter &painter, qsizetype count) const;
+    void paintStroke(QPainter &painter, qsizetype stroke) const;
     void paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const;
     QColor colourOf(qsizetype stroke) const;
-    QColor fadedColourOf(qsizetype stroke) const;
+    double widthOf(qsizetype stroke) const;
+    QRect boxOf(qsizetype stroke);
     void paintLayer();
     void redrawLayer();
+    void settleStrokes();
+    void unsettleFrom(qsizetype stroke);
+    void paintImages(QPainter &painter, const QRect &dirty);
+    QRect inkStrokeInProgress(const QRect &box);
     void penDown(QPointF at);
     void penMove(QPointF at);
     void penUp(QPointF at);
@@ -116,10 +121,30 @@ private:
     CopybookRuling ruling_;
     ModelAnimation &animation_;
     PageGeometry geometry_;
-    // Paper, ruling, the model when it stands still and the finished strokes,
+    // Paper, ruling, the model when it stands still and the settled strokes,
     // at the screen's pixel ratio: a move repaints its own small box from it.
     QPixmap layer_;
     bool layerStale_ = true;
+    // The strokes before this one are in the layer, for good: written,
+    // accepted, at full strength. The others (a red one, about to fade, and
+    // those after it) each keep an image of their own, laid over the layer
+    // as faint as they are, so a fade repaints its stroke's box alone and
+    // draws no stroke again.
+    qsizetype settled_ = 0;
+    struct StrokeImage
+    {
+        QRect box;    // what the stroke may cover, bold or not; null: not known yet
+        QImage image; // null: not drawn yet
+        QPointF at;   // where its top left corner goes, on a device pixel
+        QColor colour;
+        double width = 0;
+    };
+    QList<StrokeImage> images_;
+    // The stroke being written as its moves drew it, in device pixels: each
+    // move draws again, here, the pieces of it that cross its own small box,
+    // so no repaint, however large, draws the stroke again.
+    QImage writingImage_;
+    QRect writingBox_; // what it has drawn on since last cleared, in logical pixels
     Model shown_ = Model::Animated;
     bool guide_ = false;
     StrokeList learner_;

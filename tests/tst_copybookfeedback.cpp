@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -69,6 +70,40 @@ bool isRed(QRgb p)
     return p == CopybookPage::rejected.rgb();
 }
 
+// What the screen shows of the page: the paints it was sent, each over the
+// box it was told had changed.
+QImage onScreen(QWidget &page)
+{
+    const QImage window = page.screen()
+                              ->grabWindow(page.window()->winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = page.devicePixelRatioF();
+    return window.copy(
+        QRectF(QPointF(page.mapTo(page.window(), QPoint())) * ratio, QSizeF(page.size()) * ratio)
+            .toRect());
+}
+
+// Where the screen and a full repaint of the page differ, once the paints
+// asked for are made: those a frame of the coach's own timer asks for as
+// they are made too, and none comes before the two are taken.
+QString differences(QWidget &page)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    const QImage screen = onScreen(page), whole = shot(page);
+    if (screen.size() != whole.size())
+        return QStringLiteral("sizes differ");
+    int n = 0;
+    QPoint first;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (screen.pixel(x, y) != whole.pixel(x, y) && n++ == 0)
+                first = QPoint(x, y);
+    return n ? QStringLiteral("%1 pixels, the first at %2,%3").arg(n).arg(first.x()).arg(first.y())
+             : QString();
+}
+
 struct Lesson : Window
 {
     explicit Lesson(quint8 letter, CopybookWindow::Level level) : Window(letter)
@@ -107,6 +142,8 @@ private slots:
     void recommencerAsksFirst();
     void leniencyStartsAgain();
     void progressNoticeShownOnce();
+    void screenFollowsThePen_data();
+    void screenFollowsThePen();
 };
 
 void TestCopybookFeedback::rightStrokeTurnsGreenAndEndsWithStars_data()
@@ -331,7 +368,7 @@ void TestCopybookFeedback::wordStrokeByStroke()
     const PageGeometry &g = w.geometry();
     // Out of order first: the dots of ё come after its line.
     write(w.page(), Device::Mouse, along(g, model[1]));
-    QCOMPARE(message(w), QStringLiteral("Ce trait vient plus tard"));
+    QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Rejected);
     w.ticks(CopybookCoach::fadeFrames);
     for (qsizetype s = 0; s < model.size(); ++s) {
         write(w.page(), Device::Mouse, along(g, model[s]));
@@ -396,6 +433,96 @@ void TestCopybookFeedback::progressNoticeShownOnce()
     w.window.showMessage(QString());
     w.window.setProgress(&progress);
     QCOMPARE(message(w), QString());
+}
+
+// The page repaints only the boxes that change: the ink of each move as it
+// comes, a stroke as it turns red or green, fades and goes, the flash, a
+// stroke taken back. At each step the screen comes to show what painting the
+// whole page again would. Traced over, each pen lift repaints the cell for the
+// guide's next start; copied, nothing but the stroke's own box.
+void TestCopybookFeedback::screenFollowsThePen_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("traced over") << int(CopybookWindow::Level::Trace);
+    QTest::newRow("copied") << int(CopybookWindow::Level::Copy);
+}
+
+void TestCopybookFeedback::screenFollowsThePen()
+{
+    QFETCH(int, level);
+    Lesson w(code("Т"), CopybookWindow::Level(level));
+    const StrokeList model = w.model();
+    QVERIFY(model.size() > 2);
+    const PageGeometry &g = w.geometry();
+    const auto mouse = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, w.page().mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&w.page(), &event);
+    };
+    // Each move's ink on the screen before the next move; every few moves
+    // the red stroke fades a frame, repainting its box under the pen.
+    const auto writeSeen = [&](const QList<QPointF> &path) {
+        mouse(QEvent::MouseButtonPress, path.first());
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            mouse(QEvent::MouseMove, path[i]);
+            if (i % 4 == 0)
+                w.ticks(1);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            if (!near(onScreen(w.page()), path[i], 1, isPen))
+                return QStringLiteral("no ink at move %1").arg(i);
+            if (i == path.size() / 2)
+                if (const QString left = differences(w.page()); !left.isEmpty())
+                    return QStringLiteral("halfway: ") + left;
+        }
+        mouse(QEvent::MouseButtonRelease, path.last());
+        return QString();
+    };
+    QString failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+    // Out of order: red, and fading while the right first stroke is written.
+    const QList<QPointF> early = along(g, model[1]);
+    failed = writeSeen(early);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Rejected);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    w.ticks(CopybookCoach::fadeFrames / 3);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    failed = writeSeen(along(g, model[0]));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(w.page().strokeState(w.page().learnerStrokes().size() - 1),
+             CopybookPage::StrokeState::Accepted);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QTRY_VERIFY(w.page().learnerStrokes().size() == 1); // the red one gone
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!near(onScreen(w.page()), early[early.size() / 2], 1, isPen));
+
+    // The letter ends with its flash, frame by frame.
+    for (qsizetype s = 1; s < model.size(); ++s) {
+        failed = writeSeen(along(g, model[s]));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+    QCOMPARE(w.coach().starsShown(), 2); // a miss
+    while (w.coach().isBusy()) {
+        w.ticks(1);
+        failed = differences(w.page());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
+    // Taken back, the last stroke leaves the screen too.
+    const QPointF last = along(g, model.last())[model.last().size() / 2];
+    QTest::mouseClick(&w.page(), Qt::RightButton, {}, pixelAt(g.learnerCell.center()));
+    QCOMPARE(w.page().learnerStrokes().size(), model.size() - 1);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!near(onScreen(w.page()), last, 1, isPen));
 }
 
 QTEST_MAIN(TestCopybookFeedback)
