@@ -170,15 +170,21 @@ void wordDots(QImage &floorImage)
     auto *field = sheet.findChild<WordField *>(QStringLiteral("RichEditMot"));
     field->setText(word);
     const int dots = int(word.size()) * dotsPerLetter;
+    // A word takes a few milliseconds, less than a frame: each figure times
+    // twenty of them, so that one screen update more or fewer in a run does
+    // not decide it.
+    constexpr int wordsPerRun = 20;
     std::vector<double> real, floor;
     for (int run = 0; run < runs; ++run) {
         real.push_back(microsecondsEach(
             [&] {
-                field->deselect();
-                sheet.ButtonOkClick();
+                for (int i = 0; i < wordsPerRun; ++i) {
+                    field->deselect();
+                    sheet.ButtonOkClick();
+                }
             },
-            dots));
-        floor.push_back(floorPerDot(floorImage, dots, 0));
+            qint64(dots) * wordsPerRun));
+        floor.push_back(floorPerDot(floorImage, dots * wordsPerRun, 0));
     }
     printRow("26-letter word, per traced dot", "us", real, floor);
     FicheMot = nullptr;
