@@ -95,9 +95,12 @@ void TestStartupX11::missingFontShowsTheMessageAndEndsWithOne()
     QVERIFY(windows.first().size != mainWindowSize);
 
     // A box just mapped may not take keys yet: Return again until it has gone.
+    // Typed to the focus, not to the box by its id: once the box has gone,
+    // xdotool would fail on the id between pressing the key and releasing
+    // it, and the key held down would repeat into the next start's box.
     QVERIFY(waitUntil([&] {
         run("xdotool", {"windowactivate", "--sync", windows.first().id});
-        run("xdotool", {"key", "--window", windows.first().id, "Return"});
+        run("xdotool", {"key", "Return"});
         return velisk->waitForFinished(500);
     }));
     QCOMPARE(velisk->exitStatus(), QProcess::NormalExit);
