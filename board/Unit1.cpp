@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board/Unit1.h"
 
+#include "controls/audiooutput.h"
 #include "controls/colors.h"
 #include "controls/errorguard.h"
 #include "controls/image.h"
+#include "controls/module.h"
 #include "controls/notepicture.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 #include "controls/sound.h"
 #include "controls/title.h"
 #include "controls/windowshape.h"
-#include "copybook/copybookprinting.h"
 #include "copybook/copybookwindow.h"
+#include "copybook/pageprinter.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
@@ -46,7 +48,7 @@ TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Rep
     // The board's first painting, after its pen was made white: the first
     // clear of the board then outlines it in the baseline's teal.
     PaintBox1->reset();
-    Sons = makeSoundPlayer(Repertoire, audioModuleIn(Repertoire));
+    Sons = makeSoundPlayer(Repertoire, moduleIn(Repertoire, audioModuleFileName));
 }
 
 TForm1::~TForm1() = default;
@@ -219,7 +221,7 @@ void TForm1::openCopybook()
         copybook.chooseSpeed(ModelAnimation::speedForDelay(Delai));
         Progress progress(Progress::defaultPath());
         copybook.setProgress(&progress);
-        copybook.setPrintModule(printModuleIn(Repertoire));
+        copybook.setPrintModule(moduleIn(Repertoire, printModuleFileName));
         copybook.exec();
     });
 }

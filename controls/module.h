@@ -8,6 +8,12 @@ using Untyped = void (*)();
 Untyped resolve(const QString &module, const char *symbol, QString &error);
 } // namespace moduledetail
 
+// Where a module stands in a program's directory, which ends with its separator.
+inline QString moduleIn(const QString &programDirectory, const char *fileName)
+{
+    return programDirectory + QLatin1String(fileName);
+}
+
 // A function that a module beside the program exports, the module loaded at
 // the first call; null when the module or the function is not there, with
 // the reason in error. A module once loaded stays: what it made lives in it.

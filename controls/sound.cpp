@@ -81,11 +81,6 @@ QString soundToPlay(const QByteArray &name, const QString &programDirectory)
     return defaultChime();
 }
 
-QString audioModuleIn(const QString &programDirectory)
-{
-    return programDirectory + QLatin1String(audioModuleFileName);
-}
-
 std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory,
                                              const QString &audioModule)
 {

@@ -23,9 +23,6 @@ public:
 std::unique_ptr<SoundPlayer> makeSoundPlayer(const QString &programDirectory,
                                              const QString &audioModule);
 
-// Where the audio output module stands in a program's directory.
-QString audioModuleIn(const QString &programDirectory);
-
 // The file a name is played from: in the current directory, else in the
 // program's directory, else the default chime (a resource path).
 QString resolveSound(const QByteArray &name, const QString &programDirectory);

@@ -59,11 +59,6 @@ PageOptions chosenPageOptions(const QComboBox &chooser)
     return options;
 }
 
-QString printModuleIn(const QString &programDirectory)
-{
-    return programDirectory + QLatin1String(printModuleFileName);
-}
-
 void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
                    const PageOptions &options, const QString &printModule)
 {

@@ -22,9 +22,6 @@ PageOptions chosenPageOptions(const QComboBox &chooser);
 void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
                    const PageOptions &options, const QString &printModule);
 
-// Where the print module stands in a program's directory.
-QString printModuleIn(const QString &programDirectory);
-
 // Enregistrer en PDF… : a file chosen by the teacher, then the pages written into it.
 void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
                      const PageOptions &options);

@@ -19,17 +19,8 @@ quint16 u16(QByteArrayView bytes, qsizetype at)
     return qFromLittleEndian<quint16>(bytes.data() + at);
 }
 
-struct Format
-{
-    quint16 tag = 0;
-    quint16 channels = 0;
-    quint32 rate = 0;
-    quint16 bits = 0;
-};
-
 bool isUsual(const Format &format)
 {
-    constexpr quint16 pcm = 1;
     constexpr quint16 floating = 3;
     constexpr quint16 extensible = 0xFFFE;
     const bool tagKnown = format.tag == pcm || format.tag == floating || format.tag == extensible;
@@ -41,15 +32,14 @@ bool isUsual(const Format &format)
 
 } // namespace
 
-bool isPlayable(QByteArrayView bytes)
+std::optional<Wave> parse(QByteArrayView bytes)
 {
     const qint64 size = bytes.size();
-    if (size < 12 || size > largestDataFile || bytes.first(4) != "RIFF" ||
-        bytes.sliced(8, 4) != "WAVE")
-        return false;
+    if (size < 12 || bytes.first(4) != "RIFF" || bytes.sliced(8, 4) != "WAVE")
+        return std::nullopt;
     // The RIFF chunk may be followed by padding, never cut short.
     if (qint64(u32(bytes, 4)) + 8 > size)
-        return false;
+        return std::nullopt;
 
     std::optional<Format> format;
     qint64 at = 12;
@@ -58,25 +48,35 @@ bool isPlayable(QByteArrayView bytes)
         const qint64 length = u32(bytes, at + 4);
         const qint64 body = at + 8;
         if (body + length > size)
-            return false;
+            return std::nullopt;
         if (id == "fmt ") {
             if (length < 16)
-                return false;
+                return std::nullopt;
             format = Format{u16(bytes, body), u16(bytes, body + 2), u32(bytes, body + 4),
                             u16(bytes, body + 14)};
             if (!isUsual(*format))
-                return false;
+                return std::nullopt;
         } else if (id == "data") {
             if (!format)
-                return false;
-            const qint64 bytesPerSecond =
-                qint64(format->rate) * format->channels * (format->bits / 8);
-            return length > 0 && length <= bytesPerSecond * longestVoiceSeconds;
+                return std::nullopt;
+            return Wave{*format, bytes.sliced(body, length)};
         }
         // Chunks are word-aligned.
         at = body + length + (length & 1);
     }
-    return false;
+    return std::nullopt;
+}
+
+bool isPlayable(QByteArrayView bytes)
+{
+    if (bytes.size() > largestDataFile)
+        return false;
+    const auto wave = parse(bytes);
+    if (!wave)
+        return false;
+    const qint64 bytesPerSecond =
+        qint64(wave->format.rate) * wave->format.channels * (wave->format.bits / 8);
+    return !wave->data.isEmpty() && wave->data.size() <= bytesPerSecond * longestVoiceSeconds;
 }
 
 bool isPlayableFile(const QString &path)

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <optional>
+
 // Whether a sound file is a voice the player can be given: a RIFF/WAVE file
 // whose chunks all lie inside it, with a PCM or float format chunk of a usual
 // shape before its data, lasting at most longestVoiceSeconds. The player's
@@ -12,6 +14,26 @@
 namespace wavefile {
 
 inline constexpr int longestVoiceSeconds = 30;
+
+struct Format
+{
+    quint16 tag = 0;
+    quint16 channels = 0;
+    quint32 rate = 0;
+    quint16 bits = 0;
+};
+
+inline constexpr quint16 pcm = 1;
+
+// A RIFF/WAVE file's format and its first data chunk, a view into bytes;
+// none when a chunk before it runs past the file, or the format chunk is not
+// of a usual shape or comes after the data.
+struct Wave
+{
+    Format format;
+    QByteArrayView data;
+};
+std::optional<Wave> parse(QByteArrayView bytes);
 
 bool isPlayable(QByteArrayView bytes);
 

@@ -36,17 +36,6 @@ bool isGold(QRgb pixel)
            qBlue(pixel) < 0x60;
 }
 
-// The white of the page: the largest run of white rows below the controls.
-QRect pageIn(const QImage &shot)
-{
-    QRect page;
-    for (int y = shot.height() / 3; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (shot.pixel(x, y) == white)
-                page = page.united(QRect(x, y, 1, 1));
-    return page;
-}
-
 QList<QPoint> pixelsWhere(const QImage &shot, const QRect &area, bool (*test)(QRgb))
 {
     QList<QPoint> found;

@@ -9,6 +9,7 @@
 #include "support/fixturefont.h"
 
 #include "controls/sound.h"
+#include "support/pixels.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,11 +47,7 @@ QRect squareOf(QPoint at)
 
 int pixelsOf(const QImage &image, QRgb colour)
 {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) == colour;
-    return n;
+    return fixture::countPixels(image, image.rect(), colour);
 }
 
 } // namespace

@@ -64,6 +64,17 @@ inline int pixelsOf(const QImage &image, const QRect &area, QRgb colour)
     return fixture::countPixels(image, area, colour);
 }
 
+// The copybook's page in a shot of its window: the white below the controls.
+inline QRect pageIn(const QImage &shot)
+{
+    QRect page;
+    for (int y = shot.height() / 3; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == qRgb(255, 255, 255))
+                page = page.united(QRect(x, y, 1, 1));
+    return page;
+}
+
 struct Window
 {
     QString id;

@@ -3,8 +3,10 @@
 
 // The voices' files as the generator and the voice data test read them: a
 // RIFF WAVE of 16-bit PCM, and the median pitch of its voiced part.
+#include "core/boundedread.h"
+#include "core/wavefile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <QtEndian>
@@ -23,37 +25,21 @@ struct Wave
     QList<qint16> samples;
 };
 
-// Reads a RIFF WAVE file of 16-bit PCM, walking its chunks.
+// Reads a RIFF WAVE file of 16-bit PCM, as the player's check reads it.
 inline std::optional<Wave> readWave(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readBounded(path);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+    const auto parsed = wavefile::parse(*bytes);
+    if (!parsed || parsed->format.tag != wavefile::pcm || parsed->format.bits != 16)
         return std::nullopt;
-    Wave wave;
-    bool format = false;
-    for (qsizetype at = 12; at + 8 <= data.size();) {
-        const QByteArray id = data.mid(at, 4);
-        const auto size = qFromLittleEndian<quint32>(data.constData() + at + 4);
-        if (at + 8 + qint64(size) > data.size())
-            return std::nullopt;
-        const char *body = data.constData() + at + 8;
-        if (id == "fmt " && size >= 16) {
-            if (qFromLittleEndian<quint16>(body) != 1)
-                return std::nullopt;
-            wave.channels = qFromLittleEndian<quint16>(body + 2);
-            wave.rate = qFromLittleEndian<quint32>(body + 4);
-            wave.bits = qFromLittleEndian<quint16>(body + 14);
-            format = true;
-        } else if (id == "data" && format && wave.bits == 16) {
-            for (quint32 i = 0; i + 1 < size; i += 2)
-                wave.samples << qFromLittleEndian<qint16>(body + i);
-        }
-        at += 8 + size + (size & 1);
-    }
-    if (!format || wave.samples.isEmpty())
+    Wave wave{parsed->format.channels, parsed->format.rate, parsed->format.bits, {}};
+    const QByteArrayView data = parsed->data;
+    wave.samples.reserve(data.size() / 2);
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+        wave.samples << qFromLittleEndian<qint16>(data.data() + i);
+    if (wave.samples.isEmpty())
         return std::nullopt;
     return wave;
 }
