@@ -8,10 +8,9 @@
 #   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy)
 BUILD ?= build
 JOBS ?= $(shell nproc)
-# The X tests drive a real server and window manager; on a machine loaded
-# from outside one may miss its moment, so a failed test is run again, at most
-# twice, before the run counts as failed. CTEST_RETRY= turns it off.
-CTEST_RETRY ?= --repeat until-pass:3
+# Each test runs once: a test that fails on a loaded machine is a fault to
+# mend. CTEST_ARGS passes more to ctest (e.g. --repeat until-fail:3 to hunt one).
+CTEST_ARGS ?=
 
 .PHONY: monkey fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
@@ -19,7 +18,7 @@ run: setup-run build
 	$(BUILD)/bin/velisk
 
 test: setup-test build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_RETRY)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -46,12 +45,12 @@ setup-package:
 # (timed by a probe inside the programs) and under X.
 bench: setup-test build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_velisk
-	QT_QPA_PLATFORM=xcb tests/run-xvfb.sh $(BUILD)/bench/bench_velisk
+	QT_QPA_PLATFORM=xcb tests/support/run-xvfb.sh $(BUILD)/bench/bench_velisk
 	$(BUILD)/bench/bench_checker
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bench/bench_copybook
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_startup --probe $(BUILD)/bin/velisk \
 		$(BUILD)/bench/bench_bare_window
-	tests/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
+	tests/support/run-xvfb.sh $(BUILD)/bench/bench_startup $(BUILD)/bin/velisk $(BUILD)/bench/bench_bare_window
 
 # The data in data/ is made by the programs in tools/; each target rewrites it.
 fonts:
@@ -74,7 +73,7 @@ SEED ?= 20261218
 EVENTS ?= 2000
 monkey: setup-test build
 	VELISK_MONKEY_SEED=$(SEED) VELISK_MONKEY_EVENTS=$(EVENTS) QT_QPA_PLATFORM=xcb \
-		tests/run-xvfb.sh $(BUILD)/tests/tst_monkey_x11 -maxwarnings 0
+		tests/support/run-xvfb.sh $(BUILD)/tests/tst_monkey_x11 -maxwarnings 0
 
 # The whole suite again under the address and undefined-behaviour sanitizers.
 test-sanitizers: setup-test
@@ -83,15 +82,15 @@ test-sanitizers: setup-test
 	# The copybook's answer to a real drag needs the program to keep pace with
 	# xdotool, which an instrumented build does not always do; the plain run
 	# keeps it, the offscreen copybook tests run here.
-	ctest --preset sanitizers $(CTEST_RETRY) -E '^tst_copybookfeedback_x11$$'
+	ctest --preset sanitizers $(CTEST_ARGS) -E '^tst_copybookfeedback_x11$$'
 
 # Each fuzz target for FUZZ_SECONDS, its new inputs kept in fuzz/corpus/.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = font composition notepicture wavefile
 seeds_font = data/fonts
 seeds_composition =
-seeds_notepicture = data/notes tests/data/notes
-seeds_wavefile = data/sounds tests/data/sounds
+seeds_notepicture = data/notes tests/fixtures/notes
+seeds_wavefile = data/sounds tests/fixtures/sounds
 fuzz: setup-test
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DVELISK_FUZZ=ON \

@@ -1,0 +1,709 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The committed stroke fonts in data/fonts, read with the program's own reader
+// and placed in words by the word sheet's own placement.
+#include "core/alphabet.h"
+#include "core/cp1251.h"
+#include "core/fontset.h"
+#include "core/kerning.h"
+#include "core/numbers.h"
+#include "core/strokefont.h"
+#include "core/strokes.h"
+#include "core/tracer.h"
+#include "core/wordplacement.h"
+#include "support/fontmeasures.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+namespace {
+
+enum Form
+{
+    Isolated,
+    Initial,
+    Final,
+    Medial
+};
+// The four letter forms, indexed by Form.
+constexpr std::array<alphabet::Form, 4> letterForms = {
+    alphabet::Form::Isolated, alphabet::Form::Initial, alphabet::Form::Final,
+    alphabet::Form::Medial};
+constexpr std::array<const char *, 4> formNames = {"isolated", "initial", "final", "medial"};
+
+const QString fontDirectory = QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/");
+
+const char *fileOf(std::size_t form)
+{
+    return alphabet::fontFileName(letterForms[form]);
+}
+
+QList<quint8> capitals()
+{
+    return {alphabet::capitals.begin(), alphabet::capitals.end()};
+}
+
+QList<quint8> smallLetters()
+{
+    return {alphabet::smallLetters.begin(), alphabet::smallLetters.end()};
+}
+
+quint8 code(const char *utf8)
+{
+    return quint8(cp1251::fromUnicode(QString::fromUtf8(utf8)).value().at(0));
+}
+
+QByteArray nameOf(quint8 c)
+{
+    return QString(cp1251::toUnicode(c)).toUtf8();
+}
+
+bool touching(QPoint a, QPoint b)
+{
+    return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+// The strokes as the core cuts them at the pen's lifts, in whole dots.
+QList<QList<QPoint>> dotStrokes(const QList<QPoint> &dots)
+{
+    QList<QList<QPoint>> strokes;
+    for (const Stroke &stroke : strokesOf(dots)) {
+        strokes.append(QList<QPoint>());
+        for (QPointF p : stroke)
+            strokes.last().append(p.toPoint());
+    }
+    return strokes;
+}
+
+// Where the exit stroke ends: the end of the stroke that reaches furthest to
+// the right, so that the marks of ё and й, written after it, do not count.
+QPoint exitEnd(const QList<QPoint> &dots)
+{
+    const auto strokes = dotStrokes(dots);
+    qsizetype best = 0;
+    int right = std::numeric_limits<int>::min();
+    for (qsizetype s = 0; s < strokes.size(); ++s)
+        for (QPoint p : strokes[s])
+            if (p.x() >= right) {
+                right = p.x();
+                best = s;
+            }
+    return strokes[best].last();
+}
+
+QRect boundsOf(const QList<QPoint> &dots, int maxY = std::numeric_limits<int>::max())
+{
+    QRect box;
+    for (QPoint p : dots)
+        if (p.y() <= maxY)
+            box = box.united(QRect(p, QSize(1, 1)));
+    return box;
+}
+
+// How many strokes each letter is written in; one unless listed.
+int strokeCount(quint8 c)
+{
+    static const QMap<QString, int> counts = {
+        {"ё", 3}, {"й", 2}, {"ж", 3}, {"х", 2}, {"ы", 2}, {"э", 2}, {"Ё", 3},
+        {"Й", 2}, {"А", 2}, {"Б", 2}, {"Г", 2}, {"Ж", 3}, {"К", 2}, {"Н", 2},
+        {"П", 2}, {"Т", 3}, {"Ф", 2}, {"Х", 2}, {"Ы", 2}, {"Э", 2},
+    };
+    return counts.value(cp1251::toUnicode(c), 1);
+}
+
+} // namespace
+
+class TestFontData : public QObject
+{
+    Q_OBJECT
+
+    FontFiles fonts;
+    std::array<StrokeFont, 4> letterFonts;
+    int joinY = 0;
+
+private slots:
+    void initTestCase();
+    void exactFormat_data();
+    void exactFormat();
+    void coverage_data();
+    void coverage();
+    void geometry_data();
+    void geometry();
+    void strokes_data();
+    void strokes();
+    void penOrder_data();
+    void penOrder();
+    void entryAndExit_data();
+    void entryAndExit();
+    void joins_data();
+    void joins();
+    void ovals_data();
+    void ovals();
+    void joinDips_data();
+    void joinDips();
+    void heights_data();
+    void heights();
+    void slant_data();
+    void slant();
+    void corrections_data();
+    void corrections();
+};
+
+void TestFontData::initTestCase()
+{
+    fonts = loadFontFiles(fontDirectory);
+    QVERIFY(fonts.complete);
+    for (std::size_t f = 0; f < letterForms.size(); ++f)
+        letterFonts[f] = fonts.of(letterForms[f]);
+    const auto a = readLetter(letterFonts[Initial], code("а"));
+    QVERIFY(a);
+    joinY = exitEnd(a->dots).y();
+}
+
+void TestFontData::exactFormat_data()
+{
+    QTest::addColumn<QString>("file");
+    for (alphabet::Form form : alphabet::forms)
+        QTest::newRow(alphabet::fontFileName(form)) << QString(alphabet::fontFileName(form));
+}
+
+void TestFontData::exactFormat()
+{
+    QFETCH(QString, file);
+    const StrokeFont font = StrokeFont::load(fontDirectory + file);
+    QVERIFY(font.lineCount() > 2);
+    QVERIFY2(font.line(0).contains(file.toLatin1()), font.line(0).constData());
+    QVERIFY2(font.line(1).contains("Marck Script"), font.line(1).constData());
+    QCOMPARE((font.lineCount() - 2) % 4, 0);
+
+    static const QRegularExpression marker("^`.`$", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression number("^-?[0-9]+$");
+    static const QRegularExpression pointLine("^(-?[0-9]+ )*$");
+    QSet<char> seen;
+    for (qsizetype m = 2; m < font.lineCount(); m += 4) {
+        const QByteArray &mark = font.line(m);
+        QVERIFY2(QString::fromLatin1(mark).contains(marker), qPrintable(QString("line %1").arg(m)));
+        QVERIFY2(!seen.contains(mark[1]), "a second record of one letter is never read");
+        seen.insert(mark[1]);
+        QVERIFY2(QString::fromLatin1(font.line(m + 1)).contains(number),
+                 font.line(m + 1).constData());
+        QVERIFY2(QString::fromLatin1(font.line(m + 2)).contains(number),
+                 font.line(m + 2).constData());
+        const QByteArray &points = font.line(m + 3);
+        QVERIFY2(QString::fromLatin1(points).contains(pointLine),
+                 nameOf(quint8(mark[1])).constData());
+        QCOMPARE(points.count(' '), 2 * parseInteger(font.line(m + 2)));
+    }
+}
+
+void TestFontData::coverage_data()
+{
+    QTest::addColumn<int>("font");
+    QTest::addColumn<QList<quint8>>("codes");
+    const QList<quint8> letters = capitals() + smallLetters();
+    for (int f = 0; f < 4; ++f)
+        QTest::newRow(fileOf(std::size_t(f))) << f << letters;
+    QTest::newRow(alphabet::fontFileName(alphabet::Form::Punctuation))
+        << 4 << alphabet::punctuationCodes();
+}
+
+void TestFontData::coverage()
+{
+    QFETCH(int, font);
+    QFETCH(QList<quint8>, codes);
+    const StrokeFont &f = font < 4 ? letterFonts[std::size_t(font)] : fonts.ponctu;
+    for (quint8 c : codes) {
+        const auto letter = readLetter(f, c);
+        QVERIFY2(letter, nameOf(c).constData());
+        QVERIFY2(!letter->dots.isEmpty(), nameOf(c).constData());
+    }
+    QCOMPARE((f.lineCount() - 2) / 4, codes.size());
+}
+
+void TestFontData::geometry_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : capitals() + smallLetters())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::geometry()
+{
+    QFETCH(quint8, letter);
+    const QString name = cp1251::toUnicode(letter);
+    const bool capital = alphabet::isCapital(letter);
+    const QRect box = boundsOf(readLetter(letterFonts[Isolated], letter)->dots);
+
+    // The letter board draws the capital at x 10 and its small letter at 100.
+    QVERIFY2(box.left() >= 0, qPrintable(QString("left %1").arg(box.left())));
+    QVERIFY2(box.right() <= (capital ? 85 : 70), qPrintable(QString("right %1").arg(box.right())));
+
+    for (int f = 0; f < 4; ++f) {
+        const QRect any = boundsOf(readLetter(letterFonts[std::size_t(f)], letter)->dots);
+        QVERIFY2(any.top() >= -10 && any.bottom() <= 115,
+                 qPrintable(QString("%1: y %2 to %3")
+                                .arg(formNames[std::size_t(f)])
+                                .arg(any.top())
+                                .arg(any.bottom())));
+    }
+
+    // Every letter stands on the baseline; only the small letters' descenders
+    // go far below it.
+    static const QString descenders = "дзруфцщ";
+    static const QString ascenders = "бвЁЙ";
+    QVERIFY2(box.bottom() >= 72, qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
+    if (descenders.contains(name))
+        QVERIFY2(box.bottom() >= 82, qPrintable(QString("descender ends at %1").arg(box.bottom())));
+    else if (!capital)
+        QVERIFY2(box.bottom() <= 79,
+                 qPrintable(QString("bottom %1, baseline 75").arg(box.bottom())));
+
+    if (capital && !ascenders.contains(name))
+        QVERIFY2(box.top() >= 11 && box.top() <= 26,
+                 qPrintable(QString("capital top %1").arg(box.top())));
+    else if (capital)
+        QVERIFY2(box.top() < 20,
+                 qPrintable(QString("capital with its mark, top %1").arg(box.top())));
+    else if (ascenders.contains(name) || name == "ф")
+        QVERIFY2(box.top() <= 44, qPrintable(QString("ascender top %1").arg(box.top())));
+    else if (name == "ё" || name == "й")
+        QVERIFY2(box.top() < 47 && box.top() >= 30,
+                 qPrintable(QString("mark top %1").arg(box.top())));
+    else
+        QVERIFY2(std::abs(box.top() - 50) <= 4,
+                 qPrintable(QString("small letter top %1").arg(box.top())));
+}
+
+void TestFontData::strokes_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<int>("form");
+    for (quint8 c : capitals() + smallLetters())
+        for (int f = 0; f < 4; ++f)
+            QTest::addRow("%s %s", nameOf(c).constData(), formNames[std::size_t(f)]) << c << f;
+}
+
+void TestFontData::strokes()
+{
+    QFETCH(quint8, letter);
+    QFETCH(int, form);
+    const QList<QPoint> dots = readLetter(letterFonts[std::size_t(form)], letter)->dots;
+    for (qsizetype i = 1; i < dots.size(); ++i)
+        QVERIFY2(dots[i] != dots[i - 1],
+                 qPrintable(QString("dot %1 repeats the one before").arg(i)));
+    const auto strokes = dotStrokes(dots);
+    QString starts;
+    for (const auto &s : strokes)
+        starts += QString(" (%1,%2)").arg(s.first().x()).arg(s.first().y());
+    QVERIFY2(strokes.size() == strokeCount(letter),
+             qPrintable(QString("%1 strokes, starting at%2").arg(strokes.size()).arg(starts)));
+    QVERIFY2(dots.size() >= 40 && dots.size() <= 600,
+             qPrintable(QString("%1 dots").arg(dots.size())));
+}
+
+void TestFontData::penOrder_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<QString>("rule");
+    for (const char *l : {"о", "а", "д", "с"})
+        QTest::newRow(l) << code(l) << "counter-clockwise from the upper right";
+    QTest::newRow("е") << code("е") << "inner stroke first";
+    for (const char *l : {"ё", "й", "Ё", "Й"})
+        QTest::newRow(l) << code(l) << "marks after the body";
+    for (const char *l : {"т", "ш", "м", "л", "я"})
+        QTest::newRow(l) << code(l) << "lead-in first";
+    for (const char *l : {"о", "О"})
+        QTest::newRow((l + std::string(" closed")).c_str()) << code(l) << "closed where it began";
+    for (const char *l : {"ж", "х", "Х"})
+        QTest::newRow(l) << code(l) << "two arcs back to back";
+}
+
+void TestFontData::penOrder()
+{
+    QFETCH(quint8, letter);
+    QFETCH(QString, rule);
+    const QList<QPoint> dots = readLetter(letterFonts[Isolated], letter)->dots;
+    const QList<QPoint> first = dotStrokes(dots).first();
+    const QRect body = boundsOf(first, 76);
+    const QPoint start = dots.first();
+    if (rule == "counter-clockwise from the upper right") {
+        QVERIFY2(start.x() > body.center().x() && start.y() < body.center().y(),
+                 qPrintable(QString("starts at %1,%2 in %3,%4 %5x%6")
+                                .arg(start.x())
+                                .arg(start.y())
+                                .arg(body.left())
+                                .arg(body.top())
+                                .arg(body.width())
+                                .arg(body.height())));
+        // Counter-clockwise from the top: over to the left side before the bottom.
+        qsizetype leftmost = 0, bottom = 0;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (first[i].y() > 76)
+                break;
+            if (first[i].x() < first[leftmost].x())
+                leftmost = i;
+            if (first[i].y() > first[bottom].y())
+                bottom = i;
+        }
+        QVERIFY2(
+            leftmost < bottom,
+            qPrintable(QString("left side at dot %1, bottom at %2").arg(leftmost).arg(bottom)));
+    } else if (rule == "inner stroke first") {
+        QVERIFY2(start.y() > body.top() + 5 && start.y() < body.bottom() - 5,
+                 qPrintable(QString("starts at y %1").arg(start.y())));
+        QVERIFY2(start.x() < body.center().x(),
+                 qPrintable(QString("starts at x %1").arg(start.x())));
+        QVERIFY(dots[6].x() > start.x());
+    } else if (rule == "marks after the body") {
+        const auto strokes = dotStrokes(dots);
+        QVERIFY(strokes.size() > 1);
+        const int bodyTop = boundsOf(strokes.first()).top();
+        for (qsizetype s = 1; s < strokes.size(); ++s)
+            QVERIFY2(boundsOf(strokes[s]).bottom() < bodyTop,
+                     qPrintable(QString("stroke %1 reaches y %2, the body's top is %3")
+                                    .arg(s)
+                                    .arg(boundsOf(strokes[s]).bottom())
+                                    .arg(bodyTop)));
+    } else if (rule == "lead-in first") {
+        QVERIFY2(
+            start.y() >= body.top() + 10,
+            qPrintable(QString("starts at y %1, the top is %2").arg(start.y()).arg(body.top())));
+        QVERIFY2(start.x() < body.center().x(),
+                 qPrintable(QString("starts at x %1").arg(start.x())));
+    } else if (rule == "closed where it began") {
+        const QPoint end = first.last();
+        QVERIFY2(std::abs(end.x() - start.x()) <= 2 && std::abs(end.y() - start.y()) <= 2,
+                 qPrintable(QString("begins at %1,%2 and ends at %3,%4")
+                                .arg(start.x())
+                                .arg(start.y())
+                                .arg(end.x())
+                                .arg(end.y())));
+    } else if (rule == "two arcs back to back") {
+        // ")(": at half its height the first stroke stands right of both its
+        // ends and the last left of both of its own, facing without crossing.
+        const auto strokes = dotStrokes(dots);
+        const auto waist = [](const QList<QPoint> &arc) {
+            const QRect box = boundsOf(arc);
+            const int middle = (box.top() + box.bottom()) / 2;
+            return *std::min_element(arc.begin(), arc.end(), [middle](QPoint a, QPoint b) {
+                return std::abs(a.y() - middle) < std::abs(b.y() - middle);
+            });
+        };
+        const QList<QPoint> &left = strokes.first(), &right = strokes.last();
+        const QPoint leftWaist = waist(left), rightWaist = waist(right);
+        for (QPoint end : {left.first(), left.last()})
+            QVERIFY2(leftWaist.x() >= end.x() + 3,
+                     qPrintable(QString("the first arc ends at x %1, its waist is at %2")
+                                    .arg(end.x())
+                                    .arg(leftWaist.x())));
+        for (QPoint end : {right.first(), right.last()})
+            QVERIFY2(rightWaist.x() <= end.x() - 3,
+                     qPrintable(QString("the last arc ends at x %1, its waist is at %2")
+                                    .arg(end.x())
+                                    .arg(rightWaist.x())));
+        QVERIFY2(leftWaist.x() < rightWaist.x(),
+                 qPrintable(QString("the arcs cross: waists at x %1 and %2")
+                                .arg(leftWaist.x())
+                                .arg(rightWaist.x())));
+    } else {
+        QFAIL("unknown rule");
+    }
+}
+
+void TestFontData::entryAndExit_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : capitals() + smallLetters())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::entryAndExit()
+{
+    QFETCH(quint8, letter);
+    const QPoint joinStart(2 - kerning(letter), joinY);
+    for (Form f : {Initial, Medial}) {
+        const auto l = readLetter(letterFonts[f], letter);
+        QCOMPARE(exitEnd(l->dots), QPoint(l->width, joinY));
+    }
+    for (Form f : {Final, Medial})
+        QCOMPARE(readLetter(letterFonts[f], letter)->dots.first(), joinStart);
+    // The joining strokes are added to one shape: every form holds the whole
+    // isolated letter, and the plain forms leave room after it. Where an entry
+    // comes in, it may stand for the start of the first stroke (the lead-in of
+    // л, м, т, я): never more than half of that stroke, and nothing after it.
+    const auto isolated = readLetter(letterFonts[Isolated], letter);
+    const qsizetype firstStroke = dotStrokes(isolated->dots).first().size();
+    for (Form f : {Initial, Final, Medial}) {
+        const auto l = readLetter(letterFonts[f], letter);
+        qsizetype leadIn = 0;
+        for (qsizetype i = 0; i < isolated->dots.size(); ++i)
+            if (!l->dots.contains(isolated->dots[i]))
+                leadIn = f == Initial ? 0 : i + 1;
+        QVERIFY2(leadIn <= firstStroke / 2,
+                 qPrintable(QString("%1 leaves out %2 of the first stroke's %3 dots")
+                                .arg(formNames[f])
+                                .arg(leadIn)
+                                .arg(firstStroke)));
+        for (QPoint p : isolated->dots.mid(leadIn))
+            QVERIFY2(l->dots.contains(p),
+                     qPrintable(QString("%1 lacks %2,%3").arg(formNames[f]).arg(p.x()).arg(p.y())));
+    }
+    for (Form f : {Isolated, Final}) {
+        const auto l = readLetter(letterFonts[f], letter);
+        QVERIFY(l->width > boundsOf(l->dots).right());
+    }
+
+    // The exit is what the initial form adds to the isolated letter: from the
+    // stroke's end it runs on to the join, never back left in a hook and never
+    // up over both its ends.
+    const QList<QPoint> initial = readLetter(letterFonts[Initial], letter)->dots;
+    qsizetype from = 0;
+    while (from < isolated->dots.size() && isolated->dots[from] == initial[from])
+        ++from;
+    QVERIFY(from > 0);
+    const QList<QPoint> exit = initial.mid(from - 1, initial.size() - isolated->dots.size() + 1);
+    const int highestEnd = std::min(exit.first().y(), exit.last().y());
+    for (qsizetype i = 1; i < exit.size(); ++i) {
+        QVERIFY2(
+            exit[i].x() >= exit[i - 1].x(),
+            qPrintable(
+                QString("the exit turns back left at %1,%2").arg(exit[i].x()).arg(exit[i].y())));
+        QVERIFY2(exit[i].y() >= highestEnd - 1,
+                 qPrintable(QString("the exit rises to y %1 between ends at y %2 and %3")
+                                .arg(exit[i].y())
+                                .arg(exit.first().y())
+                                .arg(exit.last().y())));
+    }
+}
+
+void TestFontData::joins_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    for (quint8 first : smallLetters() + capitals())
+        for (quint8 second : smallLetters()) {
+            const QByteArray pair = QByteArray(1, char(first)) + char(second);
+            QTest::newRow((nameOf(first) + nameOf(second)).constData()) << pair;
+        }
+}
+
+void TestFontData::joins()
+{
+    QFETCH(QByteArray, word);
+    // The pair as a word of its own (initial, final) and inside a longer one
+    // (both medial).
+    const QByteArray inside = word.right(1) + word + word.right(1);
+    for (const QByteArray &w : {word, inside}) {
+        const QList<wordplacement::PlacedLetter> letters = wordplacement::placeWord(w, fonts);
+        QCOMPARE(letters.size(), w.size());
+        for (qsizetype i = 0; i + 1 < letters.size(); ++i) {
+            const QPoint end = exitEnd(letters[i].dots);
+            const QPoint next = letters[i + 1].dots.first();
+            QVERIFY2(touching(end, next),
+                     qPrintable(QString("in %1, %2 ends at %3,%4 and %5 starts at %6,%7")
+                                    .arg(cp1251::toUnicode(w))
+                                    .arg(cp1251::toUnicode(letters[i].code))
+                                    .arg(end.x())
+                                    .arg(end.y())
+                                    .arg(cp1251::toUnicode(letters[i + 1].code))
+                                    .arg(next.x())
+                                    .arg(next.y())));
+        }
+    }
+}
+
+void TestFontData::ovals_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (const char *l : {"а", "д", "о", "б", "ю", "я"})
+        QTest::newRow(l) << code(l);
+}
+
+void TestFontData::ovals()
+{
+    QFETCH(quint8, letter);
+    // The oval sits between the x-height and the baseline; a gap of 2 units
+    // is a pen that touches its start again, one wider reads as "c" and "ı".
+    const QList<QPoint> dots = readLetter(letterFonts[Isolated], letter)->dots;
+    const double gap = fontmeasures::ovalGap(dots, 52, 74);
+    QVERIFY2(gap <= 2, qPrintable(QString("the oval is open by %1 units").arg(gap)));
+    // б's bowl comes first, so no form loops over its top: a closed loop
+    // above the x-height reads as в or 8.
+    if (cp1251::toUnicode(letter) == u'б')
+        for (int f = 0; f < 4; ++f)
+            for (const auto &hole :
+                 fontmeasures::holes(readLetter(letterFonts[std::size_t(f)], letter)->dots, 0))
+                QVERIFY2(hole.centreY >= 48 || hole.area < 12,
+                         qPrintable(QString("%1: a loop of %2 around y %3")
+                                        .arg(formNames[std::size_t(f)])
+                                        .arg(hole.area)
+                                        .arg(hole.centreY)));
+}
+
+void TestFontData::joinDips_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : capitals() + smallLetters())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::joinDips()
+{
+    QFETCH(quint8, letter);
+    // Every join meets at one point at the join height, so the join of any
+    // pair sinks as far as the deeper of the first letter's exit and the
+    // second's entry: each is held to a pen's width under the join.
+    // The exit is what the initial form adds to the isolated letter; the
+    // medial form leaves the body by the same dots.
+    const QList<QPoint> isolated = readLetter(letterFonts[Isolated], letter)->dots;
+    const QList<QPoint> initial = readLetter(letterFonts[Initial], letter)->dots;
+    qsizetype from = 0;
+    while (from < isolated.size() && isolated[from] == initial[from])
+        ++from;
+    QVERIFY(from > 0);
+    const int exitDip = fontmeasures::joinDip(
+        initial.mid(from - 1, initial.size() - isolated.size() + 1), {}, joinY);
+    QVERIFY2(exitDip <= 2, qPrintable(QString("the exit sinks %1 units").arg(exitDip)));
+    // Nor does the exit go back over the letter (the top of a bowl, a tail
+    // drawn down and up again): beyond its first dots, no run of it keeps to
+    // the letter's own line.
+    const QList<QPoint> exit = initial.mid(from - 1, initial.size() - isolated.size() + 1);
+    int run = 0, longest = 0;
+    for (qsizetype i = 4; i < exit.size(); ++i) {
+        const bool onLetter = std::any_of(isolated.begin(), isolated.end(),
+                                          [&](QPoint p) { return touching(p, exit[i]); });
+        run = onLetter ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    // Several capitals (Б, Г, Д, Р, Ц, Ъ, Ь) still leave along their own
+    // base or bowl; the small letters, which joins are mostly made of, do not.
+    if (alphabet::isSmall(letter))
+        QVERIFY2(longest <= 3, qPrintable(QString("the exit retraces %1 dots").arg(longest)));
+    for (Form f : {Final, Medial}) {
+        const int dip = fontmeasures::joinDip({}, readLetter(letterFonts[f], letter)->dots, joinY);
+        QVERIFY2(dip <= 2,
+                 qPrintable(QString("%1 entry sinks %2 units").arg(formNames[f]).arg(dip)));
+    }
+}
+
+void TestFontData::heights_data()
+{
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("band");
+    // The small letters' tall strokes rise about as far above the x-height
+    // (50) as the deep ones go below the baseline (75); capitals stand on it.
+    QTest::newRow("tall") << "бвф" << 25 << -1 << 5;
+    QTest::newRow("deep") << "друфз" << -1 << 103 << 4;
+    QTest::newRow("capitals on the line") << "АБВГДЕЁЖИЙКЛМНОПРСТФХЧШЪЫЬЭЮЯ" << -1 << 75 << 4;
+    QTest::newRow("capitals with tails") << "ЦЩУЗ" << -1 << 95 << 15;
+}
+
+void TestFontData::heights()
+{
+    QFETCH(QString, letters);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, band);
+    for (QChar l : letters) {
+        const quint8 c = quint8(cp1251::fromUnicode(QString(l)).value().at(0));
+        // The body alone, as the isolated form holds it: the joins are the
+        // join test's business.
+        const QRect box = boundsOf(readLetter(letterFonts[Isolated], c)->dots);
+        if (top >= 0)
+            QVERIFY2(std::abs(box.top() - top) <= band,
+                     qPrintable(QString("%1 rises to %2").arg(l).arg(box.top())));
+        if (bottom >= 0)
+            QVERIFY2(std::abs(box.bottom() - bottom) <= band,
+                     qPrintable(QString("%1 reaches down to %2").arg(l).arg(box.bottom())));
+    }
+}
+
+void TestFontData::slant_data()
+{
+    QTest::addColumn<quint8>("letter");
+    for (quint8 c : alphabet::lettersByCode())
+        QTest::newRow(nameOf(c).constData()) << c;
+}
+
+void TestFontData::slant()
+{
+    QFETCH(quint8, letter);
+    // One slant for every letter, fitted to its straight down-strokes: 20
+    // degrees from the vertical, within a few. The letters with stems must
+    // show one; those of curves alone (о, с, з …) may have none to fit.
+    static const QString stems = "иншщцпрутгдлкйьъыюфАГДЛМНПТЦЧЩЮЯ";
+    const auto lean = fontmeasures::slant(readLetter(letterFonts[Isolated], letter)->dots);
+    if (stems.contains(cp1251::toUnicode(letter)))
+        QVERIFY2(lean, "no straight down-stroke to fit");
+    if (lean)
+        QVERIFY2(std::abs(*lean - 20) <= 3.5, qPrintable(QString("leans %1 degrees").arg(*lean)));
+}
+
+void TestFontData::corrections_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<QString>("rule");
+    for (const char *l : {"э", "Э"})
+        QTest::newRow(l) << code(l) << "a short tongue, the exit from the arc";
+    QTest::newRow("А") << code("А") << "no loop, the stem written once";
+}
+
+void TestFontData::corrections()
+{
+    QFETCH(quint8, letter);
+    QFETCH(QString, rule);
+    const QList<QPoint> isolated = readLetter(letterFonts[Isolated], letter)->dots;
+    const auto strokes = dotStrokes(isolated);
+    if (rule == "a short tongue, the exit from the arc") {
+        QCOMPARE(strokes.size(), 2);
+        // The tongue is a bar inside the arc, clear of it and of its right
+        // side; were it to reach through, it would read as the join.
+        const QRect arc = boundsOf(strokes[0]);
+        for (QPoint p : strokes[1])
+            QVERIFY2(arc.contains(p) && p.x() <= arc.right() - 2 &&
+                         std::none_of(strokes[0].begin(), strokes[0].end(),
+                                      [p](QPoint a) { return touching(a, p); }),
+                     qPrintable(QString("the tongue reaches %1,%2, the arc spans x %3 to %4, y "
+                                        "%5 to %6, or touches it there")
+                                    .arg(p.x())
+                                    .arg(p.y())
+                                    .arg(arc.left())
+                                    .arg(arc.right())
+                                    .arg(arc.top())
+                                    .arg(arc.bottom())));
+        // The exit is what the initial and medial forms add after the arc's
+        // last dot.
+        for (Form f : {Initial, Medial}) {
+            const QList<QPoint> joined = readLetter(letterFonts[f], letter)->dots;
+            const qsizetype at = joined.indexOf(strokes[0].last());
+            QVERIFY2(at >= 0 && at + 1 < joined.size() && touching(joined[at], joined[at + 1]) &&
+                         !isolated.contains(joined[at + 1]),
+                     qPrintable(QString("%1: the exit does not leave from the arc's end %2,%3")
+                                    .arg(formNames[f])
+                                    .arg(strokes[0].last().x())
+                                    .arg(strokes[0].last().y())));
+        }
+    } else if (rule == "no loop, the stem written once") {
+        // The left stroke rises to the top and the stem comes down from it;
+        // the crossbar crosses the stem once.
+        const int loop = fontmeasures::largestLoop(isolated);
+        const int retrace = fontmeasures::longestRetrace(isolated);
+        const QString figures =
+            QString("a stroke closes a loop of %1, the pen goes back over %2 dots in a row")
+                .arg(loop)
+                .arg(retrace);
+        QVERIFY2(loop < 12, qPrintable(figures));
+        // The sharp turn at the top touches for a few dots; a stem drawn
+        // twice, for the length of the stem.
+        QVERIFY2(retrace <= 6, qPrintable(figures));
+    } else {
+        QFAIL("unknown rule");
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFontData)
+#include "tst_fontdata.moc"

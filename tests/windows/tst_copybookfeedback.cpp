@@ -1,0 +1,529 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the copybook answers as the learner writes: green and red strokes, the
+// words for a fault, the pulsing start, the hint, the stars and the progress.
+#include "copybook/coach.h"
+#include "windows/copybookfixture.h"
+#include "core/cp1251.h"
+#include "core/progress.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace copybook;
+
+namespace {
+
+quint8 code(const char *utf8)
+{
+    return *cp1251::fromUnicode(QString::fromUtf8(utf8).at(0));
+}
+
+// A model stroke as the learner's pen would follow it in their cell, moved
+// and scaled there in font units, about the middle of the small letters.
+QList<QPointF> along(const PageGeometry &g, const Stroke &stroke, double scale = 1,
+                     QPointF move = {})
+{
+    const QPointF middle(35, 62);
+    QList<QPointF> path;
+    for (QPointF p : stroke)
+        path << g.inLearner(middle + scale * (p - middle) + move);
+    return path;
+}
+
+QList<QPointF> reversed(QList<QPointF> path)
+{
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+QString message(Window &w)
+{
+    auto *line = w.window.findChild<QLabel *>(QStringLiteral("LigneMessage"));
+    return line->isVisible() ? line->text() : QString();
+}
+
+QString starsShown(Window &w)
+{
+    return w.window.findChild<QLabel *>(QStringLiteral("Etoiles"))->text();
+}
+
+int count(const QImage &image, const QRectF &area, bool (*test)(QRgb))
+{
+    int n = 0;
+    const QRect r = area.toAlignedRect().intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += test(image.pixel(x, y));
+    return n;
+}
+
+bool isGreen(QRgb p)
+{
+    return p == CopybookPage::accepted.rgb();
+}
+
+bool isRed(QRgb p)
+{
+    return p == CopybookPage::rejected.rgb();
+}
+
+// What the screen shows of the page: the paints it was sent, each over the
+// box it was told had changed.
+QImage onScreen(QWidget &page)
+{
+    const QImage window = page.screen()
+                              ->grabWindow(page.window()->winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = page.devicePixelRatioF();
+    return window.copy(
+        QRectF(QPointF(page.mapTo(page.window(), QPoint())) * ratio, QSizeF(page.size()) * ratio)
+            .toRect());
+}
+
+// Where the screen and a full repaint of the page differ, once the paints
+// asked for are made: those a frame of the coach's own timer asks for as
+// they are made too, and none comes before the two are taken.
+QString differences(QWidget &page)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    const QImage screen = onScreen(page), whole = shot(page);
+    if (screen.size() != whole.size())
+        return QStringLiteral("sizes differ");
+    int n = 0;
+    QPoint first;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (screen.pixel(x, y) != whole.pixel(x, y) && n++ == 0)
+                first = QPoint(x, y);
+    return n ? QStringLiteral("%1 pixels, the first at %2,%3").arg(n).arg(first.x()).arg(first.y())
+             : QString();
+}
+
+struct Lesson : Window
+{
+    explicit Lesson(quint8 letter, CopybookWindow::Level level) : Window(letter)
+    {
+        window.chooseLevel(level);
+        window.setProgress(&progress);
+        window.coach().setConfirm([this] { return confirmed; });
+    }
+    QTemporaryDir folder;
+    Progress progress{folder.filePath(QStringLiteral("progress.json"))};
+    bool confirmed = false;
+    CopybookCoach &coach() { return window.coach(); }
+    const StrokeList &model() { return window.animation().strokes(); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            coach().tick();
+    }
+};
+
+} // namespace
+
+class TestCopybookFeedback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rightStrokeTurnsGreenAndEndsWithStars_data();
+    void rightStrokeTurnsGreenAndEndsWithStars();
+    void wrongStrokeIsNamedTurnsRedAndFades_data();
+    void wrongStrokeIsNamedTurnsRedAndFades();
+    void startDotPulses();
+    void hintAfterTwoMisses();
+    void missesCostStars();
+    void wordStrokeByStroke();
+    void recommencerAsksFirst();
+    void leniencyStartsAgain();
+    void progressNoticeShownOnce();
+    void screenFollowsThePen_data();
+    void screenFollowsThePen();
+};
+
+void TestCopybookFeedback::rightStrokeTurnsGreenAndEndsWithStars_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("а traced over") << "а" << int(CopybookWindow::Level::Trace) << 1.0;
+    QTest::newRow("Т traced over") << "Т" << int(CopybookWindow::Level::Trace) << 1.0;
+    QTest::newRow("Н copied larger") << "Н" << int(CopybookWindow::Level::Copy) << 1.2;
+    QTest::newRow("ж from memory, smaller") << "ж" << int(CopybookWindow::Level::Memory) << 0.8;
+}
+
+void TestCopybookFeedback::rightStrokeTurnsGreenAndEndsWithStars()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, level);
+    QFETCH(double, scale);
+    const quint8 c = code(letter.toUtf8().constData());
+    Lesson w(c, CopybookWindow::Level(level));
+    const StrokeList model = w.model();
+    const QPointF move = scale == 1 ? QPointF() : QPointF(4, 3);
+    const qsizetype saidBefore = w.voice.played.size();
+    for (qsizetype s = 0; s < model.size(); ++s) {
+        QCOMPARE(w.coach().exercise().nextStroke(), s);
+        const QList<QPointF> path = along(w.geometry(), model[s], scale, move);
+        write(w.page(), Device::Mouse, path);
+        QCOMPARE(w.page().strokeState(s), CopybookPage::StrokeState::Accepted);
+        QCOMPARE(message(w), QString());
+        QVERIFY(near(shot(w.page()), path[path.size() / 2], 1, isGreen));
+        QCOMPARE(starsShown(w).isEmpty(), s + 1 < model.size());
+    }
+    QCOMPARE(starsShown(w), QString::fromUtf8("★★★"));
+    QCOMPARE(w.coach().starsShown(), 3);
+    const quint8 said = alphabet::isSmall(c) ? alphabet::capitalOf(c) : c;
+    QCOMPARE(w.voice.played.size(), saidBefore + 1);
+    QCOMPARE(w.voice.played.last(), QByteArray::number(said) + ".wav");
+
+    // Flashing, the letter is drawn bolder for a moment, then as before.
+    const QRectF cell = w.geometry().learnerCell;
+    const int still = count(shot(w.page()), cell, isGreen);
+    int boldest = still;
+    while (w.coach().isBusy()) {
+        w.ticks(1);
+        boldest = std::max(boldest, count(shot(w.page()), cell, isGreen));
+    }
+    QVERIFY2(boldest > still * 3 / 2, qPrintable(QString("%1 %2").arg(still).arg(boldest)));
+    QCOMPARE(count(shot(w.page()), cell, isGreen), still);
+
+    // Kept, read back from the file, and shown on the letter's button.
+    QCOMPARE(Progress(w.progress.path()).best(c, level + 1).stars, 3);
+    QCOMPARE(w.coach().stripStars(c), 3);
+    QCOMPARE(w.window.stars(c), 3);
+}
+
+void TestCopybookFeedback::wrongStrokeIsNamedTurnsRedAndFades_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    const int trace = int(CopybookWindow::Level::Trace), copy = int(CopybookWindow::Level::Copy);
+    QTest::newRow("backwards") << "о" << trace << "reversed"
+                               << "Dans l'autre sens";
+    QTest::newRow("elsewhere") << "о" << trace << "moved"
+                               << "Commence ici";
+    QTest::newRow("half") << "о" << trace << "half"
+                          << "La forme n'y est pas encore";
+    QTest::newRow("small") << "о" << copy << "small"
+                           << "Trop petit";
+    QTest::newRow("large") << "с" << copy << "large"
+                           << "Trop grand";
+    QTest::newRow("later") << "Т" << trace << "second"
+                           << "Ce trait vient plus tard";
+    QTest::newRow("run on") << "Т" << trace << "first two"
+                            << "Il manque un trait";
+}
+
+void TestCopybookFeedback::wrongStrokeIsNamedTurnsRedAndFades()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, level);
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    Lesson w(code(letter.toUtf8().constData()), CopybookWindow::Level(level));
+    const StrokeList model = w.model();
+    const PageGeometry &g = w.geometry();
+    QList<QPointF> path = along(g, model[0]);
+    if (how == "reversed")
+        path = reversed(path);
+    else if (how == "moved")
+        path = along(g, model[0], 1, {30, 0});
+    else if (how == "half")
+        path = path.mid(0, path.size() / 2);
+    else if (how == "small")
+        path = along(g, model[0], 0.3, {10, 0});
+    else if (how == "large")
+        path = along(g, model[0], 2.2, {20, 0});
+    else if (how == "second")
+        path = along(g, model[1]);
+    else if (how == "first two")
+        path = along(g, model[0]) + along(g, model[1]);
+    write(w.page(), Device::Mouse, path);
+
+    QCOMPARE(message(w), expected);
+    QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Rejected);
+    QCOMPARE(w.coach().exercise().nextStroke(), 0);
+    const QPointF middle = path[path.size() / 2];
+    QVERIFY(near(shot(w.page()), middle, 1, isRed));
+
+    // Fading away for about a second, then gone, and nothing was won.
+    w.ticks(CopybookCoach::fadeFrames / 2);
+    QCOMPARE(w.page().learnerStrokes().size(), 1);
+    const QRgb faded = shot(w.page()).pixel(pixelAt(middle));
+    QVERIFY2(!isRed(faded) && qRed(faded) > qGreen(faded) + 0x20,
+             qPrintable(QString::number(faded, 16)));
+    w.ticks(CopybookCoach::fadeFrames / 2);
+    QVERIFY(w.page().learnerStrokes().isEmpty());
+    QVERIFY(!near(shot(w.page()), middle, 2, isPen));
+    QCOMPARE(w.coach().starsShown(), 0);
+    QVERIFY(w.voice.played.isEmpty());
+}
+
+// « Commence ici »: the start dot of the stroke to write grows and shrinks,
+// over the model traced over and in the model's cell when copying.
+void TestCopybookFeedback::startDotPulses()
+{
+    for (auto level : {CopybookWindow::Level::Trace, CopybookWindow::Level::Copy}) {
+        Lesson w(code("о"), level);
+        const PageGeometry &g = w.geometry();
+        const QPointF start = level == CopybookWindow::Level::Trace
+                                  ? g.inLearner(w.model()[0].first())
+                                  : g.inModel(w.model()[0].first());
+        const QRectF around(start - QPointF(40, 40), QSizeF(80, 80));
+        const int rest = count(shot(w.page()), around, isOrange);
+        // Traced over, the stroke written lower down; copied, begun lower down
+        // and brought up to the start.
+        const Stroke stroke = w.model()[0];
+        Stroke lead;
+        for (int k = 0; k < 10; ++k)
+            lead << stroke.first() + QPointF(0, 30 * (1 - k / 10.0));
+        write(w.page(), Device::Mouse,
+              level == CopybookWindow::Level::Trace ? along(g, stroke, 1, {0, 30})
+                                                    : along(g, lead + stroke));
+        QCOMPARE(message(w), QStringLiteral("Commence ici"));
+        int largest = 0;
+        for (int i = 0; i < CopybookCoach::pulseFrames; ++i) {
+            w.ticks(1);
+            largest = std::max(largest, count(shot(w.page()), around, isOrange));
+        }
+        QVERIFY2(largest > rest * 3 / 2 + 20, qPrintable(QString("%1 %2").arg(rest).arg(largest)));
+        QCOMPARE(count(shot(w.page()), around, isOrange), rest);
+    }
+}
+
+// At the second miss on a stroke the model writes it again, in orange over
+// the learner's cell; not at the first miss, nor at the third.
+void TestCopybookFeedback::hintAfterTwoMisses()
+{
+    Lesson w(code("о"), CopybookWindow::Level::Copy);
+    const PageGeometry &g = w.geometry();
+    const QList<QPointF> wrong = reversed(along(g, w.model()[0]));
+    const auto runHint = [&w] {
+        for (int i = 0; i < 100000 && !w.page().hintAnimation().isFinished(); ++i)
+            w.page().hintAnimation().tick();
+        w.ticks(CopybookCoach::fadeFrames);
+    };
+    write(w.page(), Device::Mouse, wrong);
+    runHint();
+    QCOMPARE(w.page().hintStroke(), -1);
+    const int rest = count(shot(w.page()), g.learnerCell, isOrange);
+
+    write(w.page(), Device::Mouse, wrong);
+    QCOMPARE(w.page().hintStroke(), 0);
+    runHint();
+    QVERIFY2(count(shot(w.page()), g.learnerCell, isOrange) > rest + 50,
+             qPrintable(QString::number(rest)));
+    // The whole stroke lies along the model's, where it is to be written.
+    for (QPointF p : w.model()[0])
+        QVERIFY(near(shot(w.page()), g.inLearner(p), 2, isOrange));
+
+    write(w.page(), Device::Mouse, wrong);
+    QCOMPARE(w.page().hintStroke(), -1);
+    runHint();
+    QCOMPARE(count(shot(w.page()), g.learnerCell, isOrange), rest);
+}
+
+void TestCopybookFeedback::missesCostStars()
+{
+    Lesson w(code("Н"), CopybookWindow::Level::Trace);
+    const StrokeList model = w.model();
+    const PageGeometry &g = w.geometry();
+    write(w.page(), Device::Mouse, reversed(along(g, model[0])));
+    write(w.page(), Device::Mouse, along(g, model[0]));
+    write(w.page(), Device::Mouse, along(g, model[1]));
+    QCOMPARE(starsShown(w), QString::fromUtf8("★★☆"));
+    QCOMPARE(w.window.findChild<QLabel *>(QStringLiteral("Etoiles"))->accessibleName(),
+             QStringLiteral("2 étoiles sur 3"));
+    QCOMPARE(w.progress.best(code("Н"), 2).stars, 2);
+
+    // Written again without a miss, the better stars are kept; another level is its own.
+    QTest::keyClick(&w.window, Qt::Key_Delete);
+    QCOMPARE(starsShown(w), QString());
+    write(w.page(), Device::Mouse, along(g, model[0]));
+    write(w.page(), Device::Mouse, along(g, model[1]));
+    QCOMPARE(w.progress.best(code("Н"), 2).stars, 3);
+    QCOMPARE(w.progress.best(code("Н"), 3).stars, 0);
+    w.window.chooseLevel(CopybookWindow::Level::Copy);
+    QCOMPARE(w.coach().stripStars(code("Н")), 0);
+    w.window.chooseLevel(CopybookWindow::Level::Watch);
+    QCOMPARE(w.coach().stripStars(code("Н")), 3);
+}
+
+// A word is written along its lines, its own pen lifts included; it has no
+// name to say and no place among the letters' stars.
+void TestCopybookFeedback::wordStrokeByStroke()
+{
+    Lesson w(192, CopybookWindow::Level::Trace);
+    QVERIFY(w.window.chooseWord(QStringLiteral("ёжик")));
+    const StrokeList model = w.model();
+    QVERIFY(model.size() > 3);
+    const PageGeometry &g = w.geometry();
+    // Out of order first: the dots of ё come after its line.
+    write(w.page(), Device::Mouse, along(g, model[1]));
+    QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Rejected);
+    w.ticks(CopybookCoach::fadeFrames);
+    for (qsizetype s = 0; s < model.size(); ++s) {
+        write(w.page(), Device::Mouse, along(g, model[s]));
+        QCOMPARE(w.page().strokeState(s), CopybookPage::StrokeState::Accepted);
+    }
+    QCOMPARE(w.coach().starsShown(), 2);
+    QVERIFY(w.voice.played.isEmpty());
+    QVERIFY(!QFile::exists(w.progress.path()));
+}
+
+void TestCopybookFeedback::recommencerAsksFirst()
+{
+    Lesson w(code("а"), CopybookWindow::Level::Trace);
+    write(w.page(), Device::Mouse, along(w.geometry(), w.model()[0]));
+    QCOMPARE(w.window.stars(code("а")), 3);
+    auto *again = w.window.findChild<QToolButton *>(QStringLiteral("Recommencer"));
+    QVERIFY(again);
+    w.confirmed = false;
+    again->click();
+    QCOMPARE(Progress(w.progress.path()).best(code("а"), 2).stars, 3);
+    QCOMPARE(w.coach().stripStars(code("а")), 3);
+    w.confirmed = true;
+    QTest::keyClick(&w.window, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(Progress(w.progress.path()).best(code("а"), 2).stars, 0);
+    QCOMPARE(w.coach().stripStars(code("а")), 0);
+    QCOMPARE(w.window.stars(code("а")), 0);
+}
+
+// Each leniency asks more or less of the same stroke.
+void TestCopybookFeedback::leniencyStartsAgain()
+{
+    Lesson w(code("о"), CopybookWindow::Level::Trace);
+    auto *box = w.window.findChild<QComboBox *>(QStringLiteral("Exigence"));
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), QStringLiteral("Normal"));
+    // Off the model by about half the x-height: too far for a strict teacher only.
+    const QList<QPointF> shifted = along(w.geometry(), w.model()[0], 1, {0, 7});
+    const QList<std::pair<int, bool>> rows = {{2, false}, {0, true}};
+    for (auto [index, passes] : rows) {
+        box->setCurrentIndex(index);
+        QVERIFY(w.page().learnerStrokes().isEmpty());
+        write(w.page(), Device::Mouse, shifted);
+        QCOMPARE(w.page().strokeState(0) == CopybookPage::StrokeState::Accepted, passes);
+        QCOMPARE(w.coach().leniency(), strokecheck::Leniency(index));
+    }
+}
+
+void TestCopybookFeedback::progressNoticeShownOnce()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("progress.json"));
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not json");
+    broken.close();
+    Progress progress(path);
+    Window w;
+    w.window.setProgress(&progress);
+    QVERIFY2(message(w).startsWith(QStringLiteral("Votre progression n'a pas pu être lue")),
+             qPrintable(message(w)));
+    w.window.setProgress(&progress);
+    w.window.showMessage(QString());
+    w.window.setProgress(&progress);
+    QCOMPARE(message(w), QString());
+}
+
+// The page repaints only the boxes that change: the ink of each move as it
+// comes, a stroke as it turns red or green, fades and goes, the flash, a
+// stroke taken back. At each step the screen comes to show what painting the
+// whole page again would. Traced over, each pen lift repaints the cell for the
+// guide's next start; copied, nothing but the stroke's own box.
+void TestCopybookFeedback::screenFollowsThePen_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("traced over") << int(CopybookWindow::Level::Trace);
+    QTest::newRow("copied") << int(CopybookWindow::Level::Copy);
+}
+
+void TestCopybookFeedback::screenFollowsThePen()
+{
+    QFETCH(int, level);
+    Lesson w(code("Т"), CopybookWindow::Level(level));
+    const StrokeList model = w.model();
+    QVERIFY(model.size() > 2);
+    const PageGeometry &g = w.geometry();
+    const auto mouse = [&](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, w.page().mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&w.page(), &event);
+    };
+    // Each move's ink on the screen before the next move; every few moves
+    // the red stroke fades a frame, repainting its box under the pen.
+    const auto writeSeen = [&](const QList<QPointF> &path) {
+        mouse(QEvent::MouseButtonPress, path.first());
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            mouse(QEvent::MouseMove, path[i]);
+            if (i % 4 == 0)
+                w.ticks(1);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            if (!near(onScreen(w.page()), path[i], 1, isPen))
+                return QStringLiteral("no ink at move %1").arg(i);
+            if (i == path.size() / 2)
+                if (const QString left = differences(w.page()); !left.isEmpty())
+                    return QStringLiteral("halfway: ") + left;
+        }
+        mouse(QEvent::MouseButtonRelease, path.last());
+        return QString();
+    };
+    QString failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+
+    // Out of order: red, and fading while the right first stroke is written.
+    const QList<QPointF> early = along(g, model[1]);
+    failed = writeSeen(early);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Rejected);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    w.ticks(CopybookCoach::fadeFrames / 3);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    failed = writeSeen(along(g, model[0]));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(w.page().strokeState(w.page().learnerStrokes().size() - 1),
+             CopybookPage::StrokeState::Accepted);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QTRY_VERIFY(w.page().learnerStrokes().size() == 1); // the red one gone
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!near(onScreen(w.page()), early[early.size() / 2], 1, isPen));
+
+    // The letter ends with its flash, frame by frame.
+    for (qsizetype s = 1; s < model.size(); ++s) {
+        failed = writeSeen(along(g, model[s]));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+    QCOMPARE(w.coach().starsShown(), 2); // a miss
+    while (w.coach().isBusy()) {
+        w.ticks(1);
+        failed = differences(w.page());
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
+    // Taken back, the last stroke leaves the screen too.
+    const QPointF last = along(g, model.last())[model.last().size() / 2];
+    QTest::mouseClick(&w.page(), Qt::RightButton, {}, pixelAt(g.learnerCell.center()));
+    QCOMPARE(w.page().learnerStrokes().size(), model.size() - 1);
+    failed = differences(w.page());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(!near(onScreen(w.page()), last, 1, isPen));
+}
+
+QTEST_MAIN(TestCopybookFeedback)
+#include "tst_copybookfeedback.moc"
