@@ -27,7 +27,7 @@ wait_for '[ -s "$dir/display" ]' "$server" Xvfb
 DISPLAY=":$(head -n 1 "$dir/display")"
 export DISPLAY
 if [ "${VELISK_NO_WM:-0}" != 1 ]; then
-    openbox --sm-disable >>"$dir/log" 2>&1 &
+    openbox --sm-disable --config-file "$(dirname "$0")/openbox.xml" >>"$dir/log" 2>&1 &
     manager=$!
     # The manager is ready once it has claimed the screen.
     wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "$manager" openbox
