@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/copybookcommand.h"
 
+#include "copybook/copybookpages.h"
+#include "copybook/pagesize.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
-#include "pages/copybookpages.h"
-#include "pages/pagesize.h"
 
 #include <QDir>
 #include <QFile>

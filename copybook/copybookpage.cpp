@@ -3,75 +3,17 @@
 
 #include "controls/errorguard.h"
 #include "copybook/modelanimation.h"
+#include "copybook/palette.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTabletEvent>
 #include <QTouchEvent>
 
 #include <cmath>
-
-namespace {
-
-// A horizontal line one device pixel high, centred on that pixel row, so it
-// is sharp at any pixel ratio.
-double onDeviceRow(double y, double ratio)
-{
-    return (std::floor(y * ratio) + 0.5) / ratio;
-}
-
-QPen roundPen(const QColor &colour, double width)
-{
-    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void drawPolyline(QPainter &painter, const Stroke &stroke, qsizetype count,
-                  const std::function<QPointF(QPointF)> &place)
-{
-    if (count <= 0)
-        return;
-    if (count == 1) {
-        painter.drawPoint(place(stroke.first()));
-        return;
-    }
-    QPolygonF line;
-    line.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        line << place(stroke[i]);
-    painter.drawPolyline(line);
-}
-
-double length(QPointF v)
-{
-    return std::hypot(v.x(), v.y());
-}
-
-// The point at a distance along a polyline, held at its ends.
-QPointF alongStroke(const Stroke &stroke, double distance)
-{
-    double walked = 0;
-    for (qsizetype i = 1; i < stroke.size(); ++i) {
-        const double step = length(stroke[i] - stroke[i - 1]);
-        if (step > 0 && walked + step >= distance)
-            return stroke[i - 1] + (stroke[i] - stroke[i - 1]) * ((distance - walked) / step);
-        walked += step;
-    }
-    return stroke.isEmpty() ? QPointF() : stroke.last();
-}
-
-double lengthOf(const Stroke &stroke)
-{
-    double total = 0;
-    for (qsizetype i = 1; i < stroke.size(); ++i)
-        total += length(stroke[i] - stroke[i - 1]);
-    return total;
-}
-
-} // namespace
 
 CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animation, QWidget *parent)
     : QWidget(parent), ruling_(ruling), animation_(animation)
@@ -220,7 +162,9 @@ void CopybookPage::setMarkerGrowth(double growth)
     // Only the start dot grows: its box at the larger of the two sizes.
     const qsizetype next = nextStroke_ >= 0 ? nextStroke_ : learner_.size();
     const StrokeList &model = animation_.strokes();
-    const double radius = std::max(7.0, 2.6 * geometry_.scale) * std::max(growth, markerGrowth_);
+    const double radius =
+        CopybookPainter::markRadius(ruling_, geometry_.scale, CopybookLook::screen()) *
+        std::max(growth, markerGrowth_);
     markerGrowth_ = growth;
     if (next >= model.size() || model[next].isEmpty())
         return;
@@ -241,18 +185,9 @@ void CopybookPage::setFlash(bool on)
     redrawLayer();
 }
 
-std::optional<std::pair<QPointF, QPointF>> CopybookPage::arrowOn(const Stroke &stroke)
+CopybookPainter CopybookPage::painterOn(QPainter &painter) const
 {
-    const double total = lengthOf(stroke);
-    constexpr double reach = 2; // font units each side of the arrow, for its direction
-    if (total < 3 * reach)
-        return std::nullopt;
-    const double at = std::min(arrowDistance, total / 2);
-    const QPointF direction = alongStroke(stroke, at + reach) - alongStroke(stroke, at - reach);
-    const double size = length(direction);
-    if (size == 0)
-        return std::nullopt;
-    return std::make_pair(alongStroke(stroke, at), direction / size);
+    return CopybookPainter(painter, ruling_, geometry_.scale, CopybookLook::screen());
 }
 
 void CopybookPage::relayout()
@@ -269,14 +204,14 @@ void CopybookPage::paintLayer()
     const double ratio = devicePixelRatioF();
     layer_ = QPixmap((QSizeF(size()) * ratio).toSize());
     layer_.setDevicePixelRatio(ratio);
-    layer_.fill(paper);
+    layer_.fill(palette::paper);
     QPainter painter(&layer_);
     paintRuling(painter);
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (guide_)
-        paintModel(painter, geometry_.learnerOrigin, faint, false);
+        paintModel(painter, geometry_.learnerOrigin, palette::faintModel, false);
     if (shown_ == Model::Whole)
-        paintModel(painter, geometry_.modelOrigin, ink, false);
+        paintModel(painter, geometry_.modelOrigin, palette::ink, false);
     for (qsizetype s = 0; s < settled_; ++s)
         paintStroke(painter, s);
     layerStale_ = false;
@@ -340,35 +275,16 @@ void CopybookPage::paintRuling(QPainter &painter) const
 {
     const PageGeometry &g = geometry_;
     const double ratio = painter.device()->devicePixelRatioF();
-    const double left = PageGeometry::pageMargin;
-    const double right = width() - PageGeometry::pageMargin;
+    // Guides as the model's: one crosses the baseline at its origin.
+    painterOn(painter).paintRuling(PageGeometry::pageMargin, width() - PageGeometry::pageMargin,
+                                   g.modelOrigin.y(), g.modelOrigin.x());
+    // The two cells' edges, drawn only across the ruled band, one device pixel wide.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(palette::rulingBlue, 0));
     const double top = g.yOf(ruling_.capital);
     const double bottom = g.yOf(ruling_.descender);
-
-    // Slanted guides first, so the ruled lines lie over them.
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(slantBlue, 1.0 / ratio));
-    const double lean = ruling_.slant * (bottom - top);
-    const double spacing = slantSpacing * g.scale;
-    const double first =
-        g.modelOrigin.x() - std::ceil((g.modelOrigin.x() - left) / spacing) * spacing;
-    // Held to the page's margins so no guide runs into the window's edge.
-    painter.save();
-    painter.setClipRect(QRectF(QPointF(left, top), QPointF(right, bottom)));
-    for (double x = first; x - lean <= right; x += spacing)
-        painter.drawLine(QLineF(x, top, x - lean, bottom));
-    painter.restore();
-
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen ruled(rulingBlue, 0); // cosmetic: one device pixel at any ratio
-    painter.setPen(ruled);
-    for (double y : {ruling_.capital, ruling_.xHeight, ruling_.baseline, ruling_.descender}) {
-        const double row = onDeviceRow(g.yOf(y), ratio);
-        painter.drawLine(QLineF(left, row, right, row));
-    }
-    // The two cells' edges, drawn only across the ruled band.
     for (double x : {g.modelCell.left(), g.learnerCell.left(), g.learnerCell.right()}) {
-        const double column = onDeviceRow(x, ratio);
+        const double column = (std::floor(x * ratio) + 0.5) / ratio;
         painter.drawLine(QLineF(column, top, column, bottom));
     }
 }
@@ -376,56 +292,23 @@ void CopybookPage::paintRuling(QPainter &painter) const
 void CopybookPage::paintModel(QPainter &painter, QPointF origin, const QColor &colour,
                               bool animated) const
 {
-    const StrokeList &strokes = animation_.strokes();
-    const double scale = geometry_.scale;
-    painter.setPen(roundPen(colour, penWidth));
-    for (qsizetype s = 0; s < strokes.size(); ++s) {
-        const qsizetype count = animated ? animation_.dotsShownOf(s) : strokes[s].size();
-        drawPolyline(painter, strokes[s], count, [&](QPointF p) { return origin + p * scale; });
-    }
-}
-
-void CopybookPage::paintMarker(QPainter &painter, QPointF origin, const Stroke &model,
-                               qsizetype number, double growth) const
-{
-    if (model.isEmpty())
-        return;
-    const double scale = geometry_.scale;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(orange);
-    if (const auto arrow = arrowOn(model)) {
-        const auto [at, direction] = *arrow;
-        const QPointF centre = origin + at * scale;
-        const QPointF normal(-direction.y(), direction.x());
-        const double size = std::max(7.0, 2.6 * scale);
-        const QPolygonF head{centre + direction * size,
-                             centre - direction * (size * 0.6) + normal * (size * 0.7),
-                             centre - direction * (size * 0.6) - normal * (size * 0.7)};
-        painter.drawPolygon(head);
-    }
-    const QPointF start = origin + model.first() * scale;
-    const double radius = std::max(7.0, 2.6 * scale) * growth;
-    painter.drawEllipse(start, radius, radius);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(std::max(8, int(std::lround(radius * 1.3))));
-    painter.setFont(font);
-    painter.setPen(paper);
-    painter.drawText(QRectF(start - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
-                     Qt::AlignCenter, QString::number(number));
+    const auto shown = [this](qsizetype s) { return animation_.dotsShownOf(s); };
+    painterOn(painter).paintModel(origin, animation_.strokes(), colour,
+                                  animated ? std::function<qsizetype(qsizetype)>(shown)
+                                           : std::function<qsizetype(qsizetype)>());
 }
 
 QColor CopybookPage::colourOf(qsizetype stroke) const
 {
     switch (states_.value(stroke)) {
     case StrokeState::Accepted:
-        return accepted;
+        return palette::accepted;
     case StrokeState::Rejected:
-        return rejected;
+        return palette::rejected;
     case StrokeState::Written:
         break;
     }
-    return ink;
+    return palette::ink;
 }
 
 double CopybookPage::widthOf(qsizetype stroke) const
@@ -459,9 +342,8 @@ QRect CopybookPage::boxOf(qsizetype stroke)
 
 void CopybookPage::paintStroke(QPainter &painter, qsizetype stroke) const
 {
-    painter.setPen(roundPen(colourOf(stroke), widthOf(stroke)));
-    drawPolyline(painter, learner_[stroke], learner_[stroke].size(),
-                 [this](QPointF p) { return geometry_.inLearner(p); });
+    painterOn(painter).paintInk(geometry_.learnerOrigin, learner_[stroke], colourOf(stroke),
+                                widthOf(stroke));
 }
 
 void CopybookPage::paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const
@@ -472,7 +354,7 @@ void CopybookPage::paintStrokeInProgress(QPainter &painter, const QRectF &dirty)
     // no more a move than a short one.
     const Stroke &stroke = learner_.last();
     const QRectF box = dirty.adjusted(-penWidth, -penWidth, penWidth, penWidth);
-    painter.setPen(roundPen(colourOf(learner_.size() - 1), penWidth));
+    painter.setPen(CopybookPainter::inkPen(colourOf(learner_.size() - 1), penWidth));
     QPolygonF piece;
     QPointF previous;
     for (qsizetype i = 0; i < stroke.size(); ++i) {
@@ -540,11 +422,12 @@ void CopybookPage::paintEvent(QPaintEvent *event)
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setClipRect(dirty);
         paintImages(painter, dirty);
+        const CopybookPainter pen = painterOn(painter);
         if (shown_ == Model::Animated && dirty.intersects(geometry_.modelCell.toAlignedRect())) {
-            paintModel(painter, geometry_.modelOrigin, ink, true);
+            paintModel(painter, geometry_.modelOrigin, palette::ink, true);
             for (qsizetype s = 0; s < animation_.strokes().size(); ++s)
                 if (animation_.dotsShownOf(s) > 0)
-                    paintMarker(painter, geometry_.modelOrigin, animation_.strokes()[s], s + 1);
+                    pen.paintMarker(geometry_.modelOrigin, animation_.strokes()[s], s + 1);
         }
         // The start of the stroke to write next, over the faint model; it
         // goes while a stroke is being written.
@@ -552,19 +435,18 @@ void CopybookPage::paintEvent(QPaintEvent *event)
         const bool nextExists = next < animation_.strokes().size();
         if (guide_ && !writing_ && nextExists &&
             dirty.intersects(geometry_.learnerCell.toAlignedRect()))
-            paintMarker(painter, geometry_.learnerOrigin, animation_.strokes()[next], next + 1,
-                        markerGrowth_);
+            pen.paintMarker(geometry_.learnerOrigin, animation_.strokes()[next], next + 1,
+                            markerGrowth_);
         // Copying, the start to look for is the model's own.
         if (!guide_ && shown_ == Model::Whole && nextExists && markerGrowth_ != 1)
-            paintMarker(painter, geometry_.modelOrigin, animation_.strokes()[next], next + 1,
-                        markerGrowth_);
+            pen.paintMarker(geometry_.modelOrigin, animation_.strokes()[next], next + 1,
+                            markerGrowth_);
         if (hintStroke_ >= 0 && dirty.intersects(geometry_.learnerCell.toAlignedRect())) {
-            painter.setPen(roundPen(orange, penWidth));
             const Stroke &hint = hint_.strokes().first();
-            drawPolyline(painter, hint, hint_.dotsShownOf(0),
-                         [this](QPointF p) { return geometry_.inLearner(p); });
+            pen.paintInk(geometry_.learnerOrigin, hint, palette::startMark, penWidth,
+                         hint_.dotsShownOf(0));
             if (hint_.dotsShown() > 0)
-                paintMarker(painter, geometry_.learnerOrigin, hint, hintStroke_ + 1);
+                pen.paintMarker(geometry_.learnerOrigin, hint, hintStroke_ + 1);
         }
         if (writing_) {
             const QRect drawn = dirty & writingBox_;

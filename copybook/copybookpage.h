@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "copybook/copybookpainter.h"
 #include "copybook/modelanimation.h"
 #include "copybook/pagegeometry.h"
 #include "core/strokes.h"
@@ -33,17 +34,7 @@ public:
         Rejected
     };
 
-    static inline const QColor paper{0xFF, 0xFF, 0xFF};
-    static inline const QColor rulingBlue{0x9E, 0xC5, 0xE8};
-    static inline const QColor slantBlue{0xD6, 0xE6, 0xF5};
-    static inline const QColor orange{0xFF, 0x8F, 0x00};
-    static inline const QColor faint{0xC8, 0xC8, 0xC8};
-    static inline const QColor ink{0x1A, 0x1A, 0x1A};
-    static inline const QColor accepted{0x2E, 0x7D, 0x32};
-    static inline const QColor rejected{0xC6, 0x28, 0x28};
-    static constexpr double penWidth = 3;       // logical pixels
-    static constexpr double arrowDistance = 10; // font units along a stroke
-    static constexpr double slantSpacing = 16;  // font units between slant lines
+    static constexpr double penWidth = 3; // logical pixels
 
     CopybookPage(const CopybookRuling &ruling, ModelAnimation &animation,
                  QWidget *parent = nullptr);
@@ -78,10 +69,6 @@ public:
     void setMarkerGrowth(double growth);  // 1 at rest
     void setFlash(bool on);
 
-    // Where an arrowhead stands on a stroke and which way it points (a unit
-    // vector); nothing for a stroke too short to carry one.
-    static std::optional<std::pair<QPointF, QPointF>> arrowOn(const Stroke &stroke);
-
 signals:
     void strokeStarted(int index);
     void strokeFinished(int index);
@@ -100,9 +87,8 @@ protected:
 private:
     void relayout();
     void paintRuling(QPainter &painter) const;
+    CopybookPainter painterOn(QPainter &painter) const;
     void paintModel(QPainter &painter, QPointF origin, const QColor &colour, bool animated) const;
-    void paintMarker(QPainter &painter, QPointF origin, const Stroke &model, qsizetype number,
-                     double growth = 1) const;
     void paintStroke(QPainter &painter, qsizetype stroke) const;
     void paintStrokeInProgress(QPainter &painter, const QRectF &dirty) const;
     QColor colourOf(qsizetype stroke) const;

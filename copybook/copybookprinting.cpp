@@ -8,7 +8,7 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/strokes.h"
-#include "pages/pagesize.h"
+#include "copybook/pagesize.h"
 
 #include <QComboBox>
 #include <QDir>

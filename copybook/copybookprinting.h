@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/fontset.h"
-#include "pages/copybookpages.h"
+#include "copybook/copybookpages.h"
 
 #include <QString>
 

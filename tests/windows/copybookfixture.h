@@ -5,6 +5,7 @@
 // its page shows, and a pen to write on it with each kind of device.
 #include "controls/sound.h"
 #include "copybook/copybookwindow.h"
+#include "copybook/palette.h"
 
 #include <QApplication>
 #include <QImage>

@@ -75,7 +75,7 @@ private slots:
         const int x = int(PageGeometry::pageMargin) + 2;
         QList<int> rows;
         for (int y = 0; y < page.height(); ++y)
-            if (page.pixel(x, y) == CopybookPage::rulingBlue.rgb())
+            if (page.pixel(x, y) == palette::rulingBlue.rgb())
                 rows << y;
         QCOMPARE(rows.size(), 4); // each line one pixel high
         const QList<double> heights = {ruling.capital, ruling.xHeight, ruling.baseline,
@@ -88,14 +88,15 @@ private slots:
         const double top = rows[0] + 1, bottom = rows[3] - 1;
         auto guideAt = [&](double y) {
             for (int gx = x; gx < page.width() / 2; ++gx)
-                if (page.pixel(gx, int(y)) != CopybookPage::paper.rgb())
+                if (page.pixel(gx, int(y)) != palette::paper.rgb())
                     return gx;
             return -1;
         };
         const int high = guideAt(top + 3), low = guideAt(bottom - 3);
         QVERIFY(high > 0 && low > 0);
         const double measured = double(high - low) / (bottom - top - 6);
-        const double spacing = CopybookPage::slantSpacing * 3;
+        const double spacing =
+            CopybookPainter::guideSpacing * (ruling.baseline - ruling.xHeight) * 3;
         // The next guide may be nearer at one height: compare modulo their spacing.
         const double drift = std::fmod(measured * (bottom - top - 6) -
                                            ruling.slant * (bottom - top - 6) + 10 * spacing,
@@ -158,7 +159,8 @@ private slots:
         const QImage page = shot(w.page());
         const PageGeometry &g = w.geometry();
         const StrokeList model = w.window.animation().strokes();
-        const double radius = std::max(7.0, 2.6 * g.scale);
+        const double radius = CopybookPainter::markRadius(copybookRuling(shippedFonts().sans),
+                                                          g.scale, CopybookLook::screen());
         QList<QPointF> starts;
         for (const Stroke &stroke : model)
             starts << g.inModel(stroke.first());
@@ -172,9 +174,9 @@ private slots:
             for (; i < stroke.size(); ++i) {
                 const QPointF step = stroke[i] - stroke[i - 1];
                 const double length = std::hypot(step.x(), step.y());
-                if (walked + length >= CopybookPage::arrowDistance) {
+                if (walked + length >= CopybookPainter::arrowDistance) {
                     anchor =
-                        stroke[i - 1] + step * ((CopybookPage::arrowDistance - walked) / length);
+                        stroke[i - 1] + step * ((CopybookPainter::arrowDistance - walked) / length);
                     break;
                 }
                 walked += length;
@@ -432,7 +434,7 @@ private slots:
         const PageGeometry &g = w.geometry();
         const Stroke &stroke = w.window.animation().strokes().first();
         const QPointF middle = g.inLearner(stroke[stroke.size() / 2]);
-        QCOMPARE(page.pixel(pixelAt(middle)) == CopybookPage::faint.rgb(), guide);
+        QCOMPARE(page.pixel(pixelAt(middle)) == palette::faintModel.rgb(), guide);
         if (guide)
             QVERIFY(near(page, g.inLearner(stroke.first()), 3, isOrange));
     }
@@ -553,9 +555,9 @@ private slots:
         const QList<QPointF> path = pathIn(w.geometry().learnerCell, 0.2, 0.7);
         write(w.page(), Device::Mouse, path);
         w.page().setStrokeState(0, CopybookPage::StrokeState::Rejected);
-        QCOMPARE(shot(w.page()).pixel(path[5].toPoint()), CopybookPage::rejected.rgb());
+        QCOMPARE(shot(w.page()).pixel(path[5].toPoint()), palette::rejected.rgb());
         w.page().setStrokeState(0, CopybookPage::StrokeState::Accepted);
-        QCOMPARE(shot(w.page()).pixel(path[5].toPoint()), CopybookPage::accepted.rgb());
+        QCOMPARE(shot(w.page()).pixel(path[5].toPoint()), palette::accepted.rgb());
         auto *message = w.window.findChild<QLabel *>(QStringLiteral("LigneMessage"));
         w.window.showMessage(QString());
         QVERIFY(!message->isVisible());
@@ -582,7 +584,10 @@ private slots:
         for (QPointF p : model[1]) {
             const QPointF at = g.inLearner(p);
             // The start mark's number is written in white over its disc.
-            if (QLineF(at, start).length() > std::max(7.0, 2.6 * g.scale) + 1)
+            if (QLineF(at, start).length() >
+                CopybookPainter::markRadius(copybookRuling(shippedFonts().sans), g.scale,
+                                            CopybookLook::screen()) +
+                    1)
                 QVERIFY(isOrange(image.pixel(pixelAt(at))));
         }
         const QPointF elsewhere = g.inLearner(model[2][model[2].size() / 2]);

@@ -22,12 +22,12 @@ private slots:
         const int x = int(2 * PageGeometry::pageMargin) + 3;
         QList<int> rows;
         for (int y = 0; y < page.height(); ++y)
-            if (page.pixel(x, y) == CopybookPage::rulingBlue.rgb())
+            if (page.pixel(x, y) == palette::rulingBlue.rgb())
                 rows << y;
         QCOMPARE(rows.size(), 4);
         for (int row : rows) {
-            QVERIFY(page.pixel(x, row - 1) != CopybookPage::rulingBlue.rgb());
-            QVERIFY(page.pixel(x, row + 1) != CopybookPage::rulingBlue.rgb());
+            QVERIFY(page.pixel(x, row - 1) != palette::rulingBlue.rgb());
+            QVERIFY(page.pixel(x, row + 1) != palette::rulingBlue.rgb());
         }
         // Three logical pixels, six device pixels, a font unit.
         QVERIFY(std::abs((rows[2] - rows[0]) - 6 * (ruling.baseline - ruling.capital)) <= 2);

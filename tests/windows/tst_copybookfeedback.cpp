@@ -2,9 +2,9 @@
 // What the copybook answers as the learner writes: green and red strokes, the
 // words for a fault, the pulsing start, the hint, the stars and the progress.
 #include "copybook/coach.h"
-#include "windows/copybookfixture.h"
 #include "core/cp1251.h"
 #include "core/progress.h"
+#include "windows/copybookfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -62,12 +62,12 @@ int count(const QImage &image, const QRectF &area, bool (*test)(QRgb))
 
 bool isGreen(QRgb p)
 {
-    return p == CopybookPage::accepted.rgb();
+    return p == palette::accepted.rgb();
 }
 
 bool isRed(QRgb p)
 {
-    return p == CopybookPage::rejected.rgb();
+    return p == palette::rejected.rgb();
 }
 
 // What the screen shows of the page: the paints it was sent, each over the

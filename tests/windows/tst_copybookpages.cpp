@@ -8,8 +8,8 @@
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
-#include "pages/copybookpages.h"
-#include "pages/pagesize.h"
+#include "copybook/copybookpages.h"
+#include "copybook/pagesize.h"
 
 #include <QFile>
 #include <QPrinter>

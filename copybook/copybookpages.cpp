@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pages/copybookpages.h"
+#include "copybook/copybookpages.h"
 
-#include <QFont>
-#include <QFontMetricsF>
+#include "copybook/copybookpainter.h"
+#include "copybook/palette.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <algorithm>
@@ -17,20 +17,11 @@ namespace {
 constexpr double margin = 15;
 constexpr double titleHeight = 12;
 constexpr double footerHeight = 7;
-constexpr double inkWidth = 0.5;
-constexpr double rulingWidth = 0.2;
-constexpr double guideWidth = 0.15;
 constexpr double sidePad = 1;
 // A page holds as many blocks as leave each at least this many lines, so a
 // block has room for the model, a line to trace and lines to copy; at 8 mm
 // that is one block a page, whose lines all go to the one model.
 constexpr int linesPerBlockAtLeast = 5;
-
-const QColor ink(0x1A, 0x1A, 0x1A);
-const QColor startMark(0xFF, 0x8F, 0x00);
-const QColor tracingGrey(0xA8, 0xA8, 0xA8);
-const QColor rulingBlue(0x9E, 0xC5, 0xE8);
-const QColor guideBlue(0xD6, 0xE6, 0xF5);
 
 enum class LineKind
 {
@@ -147,85 +138,6 @@ private:
     int tracingLines_ = 0;
 };
 
-// The dots of a stroke run in steps of one unit; a running mean over a few of
-// them takes the steps out, and quadratic curves through the midpoints round
-// what is left, so the pen never shows the dots' staircase.
-QPainterPath smoothed(const Stroke &dots)
-{
-    QPainterPath path;
-    if (dots.isEmpty())
-        return path;
-    if (dots.size() == 1) {
-        path.moveTo(dots.first());
-        path.lineTo(dots.first() + QPointF(0.01, 0));
-        return path;
-    }
-    constexpr qsizetype reach = 2;
-    QPolygonF mean(dots.size());
-    for (qsizetype i = 0; i < dots.size(); ++i) {
-        const qsizetype span = std::min({reach, i, dots.size() - 1 - i});
-        QPointF sum;
-        for (qsizetype j = i - span; j <= i + span; ++j)
-            sum += dots[j];
-        mean[i] = sum / double(2 * span + 1);
-    }
-    path.moveTo(mean.first());
-    for (qsizetype i = 1; i + 1 < mean.size(); ++i)
-        path.quadTo(mean[i], (mean[i] + mean[i + 1]) / 2);
-    path.lineTo(mean.last());
-    return path;
-}
-
-// Text sized in points, drawn at a point given in millimetres.
-void drawText(QPainter &painter, QPointF at, double points, const QString &text,
-              Qt::Alignment align, double width = 0)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(points);
-    painter.save();
-    const QTransform toDevice = painter.transform();
-    painter.resetTransform();
-    painter.setFont(font);
-    const QPointF origin = toDevice.map(at);
-    const double scale = toDevice.m11();
-    const QFontMetricsF metrics(font, painter.device());
-    const QString shown =
-        width > 0 ? metrics.elidedText(text, Qt::ElideRight, width * scale) : text;
-    double x = origin.x();
-    if (align & Qt::AlignRight)
-        x -= metrics.horizontalAdvance(shown);
-    else if (align & Qt::AlignHCenter)
-        x -= metrics.horizontalAdvance(shown) / 2;
-    painter.drawText(QPointF(x, origin.y()), shown);
-    painter.restore();
-}
-
-QPointF pointAlong(const QPainterPath &path, double length)
-{
-    return path.pointAtPercent(path.percentAtLength(std::clamp(length, 0.0, path.length())));
-}
-
-void drawArrowhead(QPainter &painter, const QPainterPath &path, double xHeightMm)
-{
-    const double along = std::min(0.45 * xHeightMm, 0.4 * path.length());
-    if (path.length() < 0.2 * xHeightMm)
-        return;
-    const QPointF tip = pointAlong(path, along + 0.1 * xHeightMm);
-    const QPointF tail = pointAlong(path, along - 0.1 * xHeightMm);
-    QPointF direction = tip - tail;
-    const double length = std::hypot(direction.x(), direction.y());
-    if (length <= 0)
-        return;
-    direction /= length;
-    const QPointF across(-direction.y(), direction.x());
-    const double size = 0.22 * xHeightMm;
-    const QPointF back = tip - direction * size;
-    QPolygonF head{tip, back + across * size * 0.5, back - across * size * 0.5};
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(startMark);
-    painter.drawPolygon(head);
-}
-
 class PagePainter
 {
 public:
@@ -239,17 +151,17 @@ public:
         QStringList texts;
         for (const Block &block : page.blocks)
             texts.append(models_[block.model].text);
-        painter_.setPen(ink);
+        painter_.setPen(palette::ink);
         const double width = sheet_.content().width();
         const QString name = QStringLiteral("Nom : ______  Date : ______");
-        drawText(painter_, {0, 7}, 13, name, Qt::AlignLeft);
-        drawText(painter_, {width, 7}, 13, texts.join(QStringLiteral("  ")), Qt::AlignRight,
-                 width / 2);
+        paintText(painter_, {0, 7}, 13, name, Qt::AlignLeft);
+        paintText(painter_, {width, 7}, 13, texts.join(QStringLiteral("  ")), Qt::AlignRight,
+                  width / 2);
         for (const Block &block : page.blocks)
             paintBlock(block);
-        painter_.setPen(ink);
-        drawText(painter_, {width / 2, sheet_.content().height() - 1.5}, 9,
-                 QStringLiteral("%1 / %2").arg(number).arg(count), Qt::AlignHCenter);
+        painter_.setPen(palette::ink);
+        paintText(painter_, {width / 2, sheet_.content().height() - 1.5}, 9,
+                  QStringLiteral("%1 / %2").arg(number).arg(count), Qt::AlignHCenter);
     }
 
 private:
@@ -258,7 +170,8 @@ private:
         const double pitch = sheet_.pitch(block.xHeightMm);
         for (int line = 0; line < sheet_.linesPerBlock(); ++line) {
             const double baseline = block.top + line * pitch + sheet_.baselineDrop(block.xHeightMm);
-            paintRuling(baseline, block.xHeightMm);
+            paintRuling(baseline, block.xHeightMm,
+                        placesOf(models_[block.model], baseline, block.xHeightMm).first().x());
             const LineKind kind = sheet_.kindOf(line);
             if (kind != LineKind::Empty)
                 paintModels(models_[block.model], baseline, block.xHeightMm, kind);
@@ -267,29 +180,20 @@ private:
 
     double scale(double xHeightMm) const { return xHeightMm / sheet_.unitsPerXHeight(); }
 
-    void paintRuling(double baseline, double xHeightMm)
+    CopybookPainter pen(double xHeightMm) const
     {
-        const CopybookRuling &r = sheet_.ruling();
-        const double u = scale(xHeightMm);
-        const double width = sheet_.content().width();
-        const auto yOf = [&](double units) { return baseline + (units - r.baseline) * u; };
-        const double top = yOf(r.capital);
-        const double bottom = yOf(r.descender);
-
-        painter_.save();
-        painter_.setClipRect(QRectF(0, top, width, bottom - top));
-        painter_.setPen(QPen(guideBlue, guideWidth));
-        const double run = r.slant * (bottom - top);
-        for (double x = -run; x < width; x += 1.5 * xHeightMm)
-            painter_.drawLine(QPointF(x, bottom), QPointF(x + run, top));
-        painter_.restore();
-
-        painter_.setPen(QPen(rulingBlue, rulingWidth, Qt::SolidLine, Qt::FlatCap));
-        for (double units : {r.capital, r.xHeight, r.baseline, r.descender})
-            painter_.drawLine(QPointF(0, yOf(units)), QPointF(width, yOf(units)));
+        return CopybookPainter(painter_, sheet_.ruling(), scale(xHeightMm), CopybookLook::paper());
     }
 
-    void paintModels(const PageModel &model, double baseline, double xHeightMm, LineKind kind)
+    // A guide crosses the baseline where the first model starts, as on screen.
+    void paintRuling(double baseline, double xHeightMm, double anchorX)
+    {
+        const double originY = baseline - sheet_.ruling().baseline * scale(xHeightMm);
+        pen(xHeightMm).paintRuling(0, sheet_.content().width(), originY, anchorX);
+    }
+
+    // The font (0, 0) of each copy of the model along a line.
+    QList<QPointF> placesOf(const PageModel &model, double baseline, double xHeightMm) const
     {
         const double u = scale(xHeightMm);
         const QRectF bounds = Sheet::boundsOf(model);
@@ -297,56 +201,27 @@ private:
         const double gap = 2 * xHeightMm;
         const double room = sheet_.content().width() - 2 * sidePad;
         const int count = std::max(1, int(std::floor((room + gap) / (width + gap))));
-
-        QList<QPainterPath> paths;
-        for (const Stroke &stroke : model.strokes)
-            paths.append(smoothed(stroke));
-
-        for (int i = 0; i < count; ++i) {
-            QTransform place;
-            place.translate(sidePad + i * (width + gap), baseline);
-            place.scale(u, u);
-            place.translate(-bounds.left(), -sheet_.ruling().baseline);
-            QList<QPainterPath> placed;
-            for (const QPainterPath &path : paths)
-                placed.append(place.map(path));
-            if (kind == LineKind::Model)
-                paintInk(placed, xHeightMm, i == 0);
-            else
-                paintDots(placed);
-        }
+        QList<QPointF> places;
+        for (int i = 0; i < count; ++i)
+            places.append(QPointF(sidePad + i * (width + gap) - bounds.left() * u,
+                                  baseline - sheet_.ruling().baseline * u));
+        return places;
     }
 
-    void paintInk(const QList<QPainterPath> &paths, double xHeightMm, bool marked)
+    void paintModels(const PageModel &model, double baseline, double xHeightMm, LineKind kind)
     {
-        painter_.setBrush(Qt::NoBrush);
-        painter_.setPen(QPen(ink, inkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const QPainterPath &path : paths)
-            painter_.drawPath(path);
-        if (!marked)
-            return;
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            drawArrowhead(painter_, paths[i], xHeightMm);
-            const QPointF start = paths[i].pointAtPercent(0);
-            const double radius = 0.09 * xHeightMm;
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(startMark);
-            painter_.drawEllipse(start, radius, radius);
-            painter_.setPen(startMark);
-            const QPointF label(std::max(0.0, start.x() - 0.45 * xHeightMm),
-                                start.y() - 0.15 * xHeightMm);
-            drawText(painter_, label, 1.1 * xHeightMm, QString::number(i + 1), Qt::AlignLeft);
+        const CopybookPainter painter = pen(xHeightMm);
+        const QList<QPointF> places = placesOf(model, baseline, xHeightMm);
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            if (kind != LineKind::Model) {
+                painter.paintTracing(places[i], model.strokes);
+                continue;
+            }
+            painter.paintModel(places[i], model.strokes, palette::ink);
+            if (i == 0)
+                for (qsizetype s = 0; s < model.strokes.size(); ++s)
+                    painter.paintMarker(places[i], model.strokes[s], s + 1);
         }
-    }
-
-    void paintDots(const QList<QPainterPath> &paths)
-    {
-        QPen dotted(tracingGrey, inkWidth, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
-        dotted.setDashPattern({0.05, 2.4});
-        painter_.setBrush(Qt::NoBrush);
-        painter_.setPen(dotted);
-        for (const QPainterPath &path : paths)
-            painter_.drawPath(path);
     }
 
     QPainter &painter_;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pages/pagesize.h"
+#include "copybook/pagesize.h"
 
 #include <algorithm>
 #include <array>

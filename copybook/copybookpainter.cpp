@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "copybook/copybookpainter.h"
+
+#include "copybook/palette.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Paper, in millimetres: lines as fine as a printed copybook's.
+constexpr double paperRuledWidth = 0.2;
+constexpr double paperGuideWidth = 0.15;
+constexpr double paperModelWidth = 0.5;
+// On screen, in logical pixels.
+constexpr double screenModelWidth = 3;
+constexpr double screenLeastMark = 7;
+
+double length(QPointF v)
+{
+    return std::hypot(v.x(), v.y());
+}
+
+// The point at a distance along a polyline, held at its ends.
+QPointF alongStroke(const Stroke &stroke, double distance)
+{
+    double walked = 0;
+    for (qsizetype i = 1; i < stroke.size(); ++i) {
+        const double step = length(stroke[i] - stroke[i - 1]);
+        if (step > 0 && walked + step >= distance)
+            return stroke[i - 1] + (stroke[i] - stroke[i - 1]) * ((distance - walked) / step);
+        walked += step;
+    }
+    return stroke.isEmpty() ? QPointF() : stroke.last();
+}
+
+double lengthOf(const Stroke &stroke)
+{
+    double total = 0;
+    for (qsizetype i = 1; i < stroke.size(); ++i)
+        total += length(stroke[i] - stroke[i - 1]);
+    return total;
+}
+
+// The dots of a stroke run in steps of one unit; a running mean over a few of
+// them takes the steps out, and quadratic curves through the midpoints round
+// what is left, so a fine pen never shows the dots' staircase.
+QPainterPath smoothed(const Stroke &dots)
+{
+    QPainterPath path;
+    if (dots.isEmpty())
+        return path;
+    if (dots.size() == 1) {
+        path.moveTo(dots.first());
+        path.lineTo(dots.first() + QPointF(0.01, 0));
+        return path;
+    }
+    constexpr qsizetype reach = 2;
+    QPolygonF mean(dots.size());
+    for (qsizetype i = 0; i < dots.size(); ++i) {
+        const qsizetype span = std::min({reach, i, dots.size() - 1 - i});
+        QPointF sum;
+        for (qsizetype j = i - span; j <= i + span; ++j)
+            sum += dots[j];
+        mean[i] = sum / double(2 * span + 1);
+    }
+    path.moveTo(mean.first());
+    for (qsizetype i = 1; i + 1 < mean.size(); ++i)
+        path.quadTo(mean[i], (mean[i] + mean[i + 1]) / 2);
+    path.lineTo(mean.last());
+    return path;
+}
+
+// A horizontal line one device pixel high, centred on that pixel row, so it
+// is sharp at any pixel ratio.
+double onDeviceRow(double y, double ratio)
+{
+    return (std::floor(y * ratio) + 0.5) / ratio;
+}
+
+} // namespace
+
+CopybookLook CopybookLook::screen()
+{
+    CopybookLook look;
+    look.modelWidth = screenModelWidth;
+    look.leastMarkSize = screenLeastMark;
+    return look;
+}
+
+CopybookLook CopybookLook::paper()
+{
+    CopybookLook look;
+    look.ruledWidth = paperRuledWidth;
+    look.guideWidth = paperGuideWidth;
+    look.modelWidth = paperModelWidth;
+    look.numbersInside = false;
+    look.smoothModel = true;
+    return look;
+}
+
+CopybookPainter::CopybookPainter(QPainter &painter, const CopybookRuling &ruling, double scale,
+                                 const CopybookLook &look)
+    : painter_(painter), ruling_(ruling), scale_(scale), look_(look)
+{
+}
+
+double CopybookPainter::markRadius(const CopybookRuling &ruling, double scale,
+                                   const CopybookLook &look)
+{
+    return std::max(look.leastMarkSize, markSize * (ruling.baseline - ruling.xHeight) * scale);
+}
+
+QPen CopybookPainter::inkPen(const QColor &colour, double width)
+{
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void CopybookPainter::paintRuling(double left, double right, double originY, double anchorX) const
+{
+    const auto yOf = [&](double units) { return originY + units * scale_; };
+    const double top = yOf(ruling_.capital);
+    const double bottom = yOf(ruling_.descender);
+    const double baseline = yOf(ruling_.baseline);
+    const double ratio = painter_.device()->devicePixelRatioF();
+    painter_.save();
+
+    // Slanted guides first, so the ruled lines lie over them; held to the
+    // ruled band and its ends.
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(
+        QPen(palette::guideBlue, look_.guideWidth > 0 ? look_.guideWidth : 1.0 / ratio));
+    painter_.setClipRect(QRectF(QPointF(left, top), QPointF(right, bottom)), Qt::IntersectClip);
+    const double spacing = guideSpacing * xHeight();
+    const double rise = ruling_.slant * (baseline - top);
+    const double fall = ruling_.slant * (bottom - baseline);
+    // Each guide by the point where it crosses the baseline.
+    const double first = anchorX - std::ceil((anchorX - (left - rise)) / spacing) * spacing;
+    for (double x = first; x - fall <= right; x += spacing)
+        painter_.drawLine(QLineF(x + rise, top, x - fall, bottom));
+    painter_.setClipping(false);
+
+    const QList<double> lines{ruling_.capital, ruling_.xHeight, ruling_.baseline,
+                              ruling_.descender};
+    if (look_.ruledWidth > 0) {
+        painter_.setPen(QPen(palette::rulingBlue, look_.ruledWidth, Qt::SolidLine, Qt::FlatCap));
+        for (double units : lines)
+            painter_.drawLine(QLineF(left, yOf(units), right, yOf(units)));
+    } else {
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setPen(QPen(palette::rulingBlue, 0)); // cosmetic: one device pixel at any ratio
+        for (double units : lines) {
+            const double row = onDeviceRow(yOf(units), ratio);
+            painter_.drawLine(QLineF(left, row, right, row));
+        }
+    }
+    painter_.restore();
+}
+
+QPainterPath CopybookPainter::pathOf(QPointF origin, const Stroke &stroke, qsizetype count) const
+{
+    QTransform place;
+    place.translate(origin.x(), origin.y());
+    place.scale(scale_, scale_);
+    return place.map(smoothed(stroke.first(count)));
+}
+
+void CopybookPainter::paintModel(QPointF origin, const StrokeList &strokes, const QColor &colour,
+                                 const std::function<qsizetype(qsizetype)> &shown) const
+{
+    painter_.save();
+    painter_.setBrush(Qt::NoBrush);
+    for (qsizetype s = 0; s < strokes.size(); ++s) {
+        const qsizetype count = shown ? std::min(shown(s), strokes[s].size()) : strokes[s].size();
+        if (look_.smoothModel && count > 0) {
+            painter_.setPen(inkPen(colour, look_.modelWidth));
+            painter_.drawPath(pathOf(origin, strokes[s], count));
+        } else {
+            paintInk(origin, strokes[s], colour, look_.modelWidth, count);
+        }
+    }
+    painter_.restore();
+}
+
+void CopybookPainter::paintTracing(QPointF origin, const StrokeList &strokes) const
+{
+    painter_.save();
+    QPen dotted(palette::tracingGrey, look_.modelWidth, Qt::CustomDashLine, Qt::RoundCap,
+                Qt::RoundJoin);
+    dotted.setDashPattern({0.05, 2.4}); // in pen widths: round dots, 1.2 mm apart on paper
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(dotted);
+    for (const Stroke &stroke : strokes)
+        if (!stroke.isEmpty())
+            painter_.drawPath(pathOf(origin, stroke, stroke.size()));
+    painter_.restore();
+}
+
+void CopybookPainter::paintInk(QPointF origin, const Stroke &stroke, const QColor &colour,
+                               double width, qsizetype count) const
+{
+    if (count < 0 || count > stroke.size())
+        count = stroke.size();
+    if (count == 0)
+        return;
+    painter_.setPen(inkPen(colour, width));
+    if (count == 1) {
+        painter_.drawPoint(origin + stroke.first() * scale_);
+        return;
+    }
+    QPolygonF line;
+    line.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        line << origin + stroke[i] * scale_;
+    painter_.drawPolyline(line);
+}
+
+void CopybookPainter::paintMarker(QPointF origin, const Stroke &stroke, qsizetype number,
+                                  double growth) const
+{
+    if (stroke.isEmpty())
+        return;
+    painter_.save();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(palette::startMark);
+    const double size = markRadius();
+    if (const auto arrow = arrowOn(stroke)) {
+        const auto [at, direction] = *arrow;
+        const QPointF centre = origin + at * scale_;
+        const QPointF normal(-direction.y(), direction.x());
+        const QPolygonF head{centre + direction * size,
+                             centre - direction * (size * 0.6) + normal * (size * 0.7),
+                             centre - direction * (size * 0.6) - normal * (size * 0.7)};
+        painter_.drawPolygon(head);
+    }
+    const QPointF start = origin + stroke.first() * scale_;
+    const double radius = size * growth;
+    if (look_.numbersInside) {
+        painter_.drawEllipse(start, radius, radius);
+        QFont font = painter_.font();
+        font.setBold(true);
+        font.setPixelSize(std::max(8, int(std::lround(radius * 1.3))));
+        painter_.setFont(font);
+        painter_.setPen(palette::paper);
+        painter_.drawText(QRectF(start - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+                          Qt::AlignCenter, QString::number(number));
+    } else {
+        // A small dot and the number up on its left, where a fine pen starts.
+        const double dot = 0.9 * radius;
+        painter_.drawEllipse(start, dot, dot);
+        painter_.setPen(palette::startMark);
+        // Never left of the page's content, whose left edge is x 0.
+        const QPointF label(std::max(0.0, start.x() - 0.45 * xHeight()),
+                            start.y() - 0.15 * xHeight());
+        paintText(painter_, label, 1.1 * xHeight(), QString::number(number), Qt::AlignLeft);
+    }
+    painter_.restore();
+}
+
+std::optional<std::pair<QPointF, QPointF>> CopybookPainter::arrowOn(const Stroke &stroke)
+{
+    const double total = lengthOf(stroke);
+    constexpr double reach = 2; // font units each side of the arrow, for its direction
+    if (total < 3 * reach)
+        return std::nullopt;
+    const double at = std::min(arrowDistance, total / 2);
+    const QPointF direction = alongStroke(stroke, at + reach) - alongStroke(stroke, at - reach);
+    const double size = length(direction);
+    if (size == 0)
+        return std::nullopt;
+    return std::make_pair(alongStroke(stroke, at), direction / size);
+}
+
+void paintText(QPainter &painter, QPointF at, double points, const QString &text,
+               Qt::Alignment align, double width)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(points);
+    painter.save();
+    const QTransform toDevice = painter.transform();
+    painter.resetTransform();
+    painter.setFont(font);
+    const QPointF origin = toDevice.map(at);
+    const double scale = toDevice.m11();
+    const QFontMetricsF metrics(font, painter.device());
+    const QString shown =
+        width > 0 ? metrics.elidedText(text, Qt::ElideRight, width * scale) : text;
+    double x = origin.x();
+    if (align & Qt::AlignRight)
+        x -= metrics.horizontalAdvance(shown);
+    else if (align & Qt::AlignHCenter)
+        x -= metrics.horizontalAdvance(shown) / 2;
+    painter.drawText(QPointF(x, origin.y()), shown);
+    painter.restore();
+}
