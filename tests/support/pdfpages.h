@@ -52,10 +52,11 @@ inline QStringList images(const QString &path)
 }
 
 // Every page at a resolution, white paper.
-inline QList<QImage> render(const QString &path, int dotsPerInch)
+inline QList<QImage> render(const QString &path, double dotsPerInch)
 {
     QTemporaryDir dir;
-    tool("pdftoppm", {"-r", QString::number(dotsPerInch), "-png", path, dir.filePath("page")});
+    tool("pdftoppm",
+         {"-r", QString::number(dotsPerInch, 'f', 3), "-png", path, dir.filePath("page")});
     QStringList names = QDir(dir.path()).entryList({"page-*.png"}, QDir::Files);
     // pdftoppm pads the numbers to the same width, so names sort as pages do.
     std::sort(names.begin(), names.end());
@@ -150,6 +151,32 @@ inline QList<double> horizontalLines(const QImage &image, int left, int right)
                 darkness += 255 - qRed(image.pixel(x, y));
             weighted += y * darkness;
             weight += darkness;
+        } else if (weight > 0) {
+            centres.append(weighted / weight);
+            weighted = weight = 0;
+        }
+    }
+    return centres;
+}
+
+// A pale blue slant guide, anti-aliased onto white: paler than the ruled
+// lines, bluer than grey.
+inline bool isGuide(QRgb p)
+{
+    return qRed(p) >= 200 && qRed(p) < 253 && qBlue(p) > qRed(p) + 1;
+}
+
+// The centres, in pixels from the left, of the slant guides crossing a row
+// between two columns, each weighted by how dark its pixels are.
+inline QList<double> guideCentres(const QImage &image, int y, int left, int right)
+{
+    QList<double> centres;
+    double weighted = 0, weight = 0;
+    for (int x = left; x <= right + 1; ++x) {
+        const QRgb p = x <= right ? image.pixel(x, y) : qRgb(255, 255, 255);
+        if (x <= right && isGuide(p)) {
+            weighted += x * (255.0 - qRed(p));
+            weight += 255.0 - qRed(p);
         } else if (weight > 0) {
             centres.append(weighted / weight);
             weighted = weight = 0;
