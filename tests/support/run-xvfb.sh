@@ -27,7 +27,13 @@ wait_for '[ -s "$dir/display" ]' "$server" Xvfb
 DISPLAY=":$(head -n 1 "$dir/display")"
 export DISPLAY
 if [ "${VELISK_NO_WM:-0}" != 1 ]; then
-    openbox --sm-disable --config-file "$(dirname "$0")/openbox.xml" >>"$dir/log" 2>&1 &
+    # The desktop's own configuration without its bindings on the desktop and
+    # the keys: a click beside a window opens no menu (whose next click would
+    # start a program), and every key a test types reaches the program.
+    sed -e '/<context name="Root">/,/<\/context>/d' \
+        -e '/<keyboard>/,/<\/keyboard>/{/<keyboard>/!{/<\/keyboard>/!d}}' \
+        /etc/xdg/openbox/rc.xml >"$dir/openbox.xml"
+    openbox --sm-disable --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
     manager=$!
     # The manager is ready once it has claimed the screen.
     wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "$manager" openbox

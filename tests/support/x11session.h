@@ -108,9 +108,18 @@ inline QList<Window> windowsOf(const QString &ids)
             if (pair.size() == 2)
                 values[pair[0]] = pair[1].toInt();
         }
-        windows.append({id,
-                        {values.value("X"), values.value("Y")},
-                        {values.value("WIDTH"), values.value("HEIGHT")}});
+        // Under a window manager that frames the window, xdotool counts the
+        // frame's offset twice in X and Y; xwininfo's absolute corner is the
+        // window's own.
+        QPoint origin(values.value("X"), values.value("Y"));
+        for (const QString &line : run("xwininfo", {"-id", id}).split('\n')) {
+            const QString text = line.trimmed();
+            if (text.startsWith("Absolute upper-left X:"))
+                origin.setX(text.section(':', 1).trimmed().toInt());
+            else if (text.startsWith("Absolute upper-left Y:"))
+                origin.setY(text.section(':', 1).trimmed().toInt());
+        }
+        windows.append({id, origin, {values.value("WIDTH"), values.value("HEIGHT")}});
     }
     return windows;
 }
