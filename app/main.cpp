@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/copybookcommand.h"
 #include "app/desktopidentity.h"
+#include "app/programwindows.h"
 #include "app/singleinstance.h"
+#include "app/translations.h"
 #include "board/Unit1.h"
 #include "controls/errorguard.h"
 #include "controls/title.h"
-#include "sheet/UnitMot.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,10 +18,10 @@ namespace {
 
 void tellFontsMissing()
 {
-    QMessageBox box(
-        QMessageBox::NoIcon, applicationTitle(),
-        QStringLiteral("Un fichier important (polices) est absent. Programme interrompu."),
-        QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
+                    QCoreApplication::translate(
+                        "main", "Un fichier important (polices) est absent. Programme interrompu."),
+                    QMessageBox::Ok);
     box.exec();
 }
 
@@ -78,18 +79,14 @@ void afterFirstPaint(QWidget &widget, std::function<void()> action)
 
 int runInstance(QApplication &application, SingleInstance &instance)
 {
-    std::unique_ptr<TForm1> mainWindow = std::make_unique<TForm1>();
-    Form1 = mainWindow.get();
+    ProgramWindows windows(TForm1::programDirectory());
 
-    // Declared after the main window so that it is destroyed first. Built
-    // once the main window has been painted: nobody can open it sooner, and
-    // its text fonts would otherwise delay the first paint. The icon, too,
-    // reaches the window manager then.
-    std::unique_ptr<TFicheMot> sheet;
-    afterFirstPaint(*Form1, [&sheet] {
+    // The word sheet is built once the main window has been painted: nobody
+    // can open it sooner, and its text fonts would otherwise delay the first
+    // paint. The icon, too, reaches the window manager then.
+    afterFirstPaint(windows.board(), [&windows] {
         applyWindowIcon();
-        sheet = std::make_unique<TFicheMot>();
-        FicheMot = sheet.get();
+        windows.makeSheet();
     });
 
     // Once closing has begun, a new start runs afresh rather than call back a
@@ -100,11 +97,7 @@ int runInstance(QApplication &application, SingleInstance &instance)
                      [] { bringToFront(*Form1); });
 
     Form1->show();
-    const int exitCode = application.exec();
-    FicheMot = nullptr;
-    sheet.reset();
-    Form1 = nullptr;
-    return exitCode;
+    return application.exec();
 }
 
 } // namespace
@@ -115,6 +108,7 @@ int main(int argc, char *argv[])
         return *exitCode;
 
     QApplication application(argc, argv);
+    installQtTranslations(application);
     applyDesktopIdentity();
 
     SingleInstance instance(applicationTitle());
@@ -135,7 +129,5 @@ int main(int argc, char *argv[])
         applyWindowIcon();
         reportCurrentException();
     }
-    Form1 = nullptr;
-    FicheMot = nullptr;
     return 1;
 }

@@ -162,7 +162,7 @@ void wordDots(QImage &floorImage)
     records += sweepingRecord(0xB8, dotsPerLetter, 14, 60);
     Board board(records);
     board.form().Delai = 0;
-    TFicheMot sheet;
+    TFicheMot sheet(board.form());
     FicheMot = &sheet;
     sheet.show();
     QApplication::processEvents();

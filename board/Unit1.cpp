@@ -12,15 +12,11 @@
 #include "controls/sound.h"
 #include "controls/title.h"
 #include "controls/windowshape.h"
-#include "copybook/copybookwindow.h"
-#include "copybook/pageprinter.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/letterboard.h"
-#include "core/progress.h"
 #include "core/tracer.h"
-#include "sheet/UnitMot.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -70,11 +66,7 @@ void TForm1::FormCreate()
     FontFiles fonts = loadFontFiles(Repertoire);
     if (!fonts.complete)
         throw MissingFontsError();
-    PoliceSans = fonts.sans;
-    PoliceSans1 = fonts.sans1;
-    PoliceSans2 = fonts.sans2;
-    PoliceAvec = fonts.avec;
-    PolicePonctu = fonts.ponctu;
+    takeFonts(fonts);
 
     PoliceCourante = PoliceSans;
     Delai = 1;
@@ -198,8 +190,8 @@ void TForm1::ImageMotMouseUp(TImage *sender)
 {
     guarded([&] {
         RelacherImage(sender);
-        if (FicheMot)
-            FicheMot->exec();
+        if (OnWordSheet)
+            OnWordSheet();
     });
 }
 
@@ -214,15 +206,8 @@ void TForm1::ImageCahierMouseUp(TImage *sender)
 void TForm1::openCopybook()
 {
     guarded([&] {
-        FontFiles fonts{PoliceSans, PoliceSans1, PoliceSans2, PoliceAvec, PolicePonctu, true};
-        // On the capital last chosen on the board, А before any.
-        const int chosen = CodeLettre.toInt();
-        CopybookWindow copybook(fonts, Sons.get(), chosen ? quint8(chosen) : quint8(192), this);
-        copybook.chooseSpeed(ModelAnimation::speedForDelay(Delai));
-        Progress progress(Progress::defaultPath());
-        copybook.setProgress(&progress);
-        copybook.setPrintModule(moduleIn(Repertoire, printModuleFileName));
-        copybook.exec();
+        if (OnCopybook)
+            OnCopybook();
     });
 }
 
@@ -262,6 +247,5 @@ void TForm1::ImageBrizelClick()
 void TForm1::TracerLettre(int decalageX, quint8 code)
 {
     PaintBoxTracing world(*PaintBox1);
-    traceLetter(PoliceCourante, code, letterboard::letterLayout(decalageX),
-                {Delai, NbPoints, Arret, Pret}, world);
+    traceLetter(PoliceCourante, code, letterboard::letterLayout(decalageX), tracing(), world);
 }

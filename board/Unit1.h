@@ -2,13 +2,14 @@
 #pragma once
 
 #include "core/boardkeys.h"
-#include "core/strokefont.h"
+#include "core/session.h"
 
 #include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class SoundPlayer;
@@ -22,9 +23,10 @@ class MissingFontsError
 {
 };
 
-// The main window: the letter board. It owns the font set and the tracing
-// state for the whole run; the word sheet uses both through Form1.
-class TForm1 : public QWidget
+// The main window: the letter board. It is the session, with the font set
+// and the tracing state, for the whole run; the word sheet and the copybook
+// are handed it by the start-up, which also sets what opens them.
+class TForm1 : public QWidget, public Session
 {
     Q_OBJECT
 
@@ -37,21 +39,17 @@ public:
 
     // Where the voices go; tests put a recorder in.
     void useSoundPlayer(std::unique_ptr<SoundPlayer> player);
+    SoundPlayer *soundPlayer() const { return Sons.get(); }
+
+    // What the word image (F7) and the copybook picture (F2) open; nothing
+    // until the start-up sets them.
+    std::function<void()> OnWordSheet;
+    std::function<void()> OnCopybook;
 
     QByteArray CodeLettre;
     QByteArray SonFemme;
     QByteArray SonHomme;
     QString Repertoire;
-    StrokeFont PoliceSans;
-    StrokeFont PoliceSans1;
-    StrokeFont PoliceSans2;
-    StrokeFont PoliceAvec;
-    StrokeFont PoliceCourante;
-    StrokeFont PolicePonctu;
-    quint32 Delai = 0;
-    qint32 NbPoints = 0;
-    bool Arret = false;
-    bool Pret = false;
 
 protected:
     // However the window is closed (the close image, the window manager), a

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/alphabet.h"
 
+#include "core/fontset.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -36,19 +38,7 @@ QList<quint8> punctuationCodes()
 
 const char *fontFileName(Form form)
 {
-    switch (form) {
-    case Form::Isolated:
-        return "AnimSans.pol";
-    case Form::Initial:
-        return "AnimSans1.pol";
-    case Form::Final:
-        return "AnimSans2.pol";
-    case Form::Medial:
-        return "AnimAvec.pol";
-    case Form::Punctuation:
-        break;
-    }
-    return "AnimPonctu.pol";
+    return fontRole(form).file;
 }
 
 } // namespace alphabet

@@ -12,18 +12,20 @@
 // the stroke font that holds each form. Every window, tool and test asks here.
 namespace alphabet {
 
+inline constexpr quint8 capitalA = 192;  // А, the first capital
+inline constexpr quint8 capitalYa = 223; // Я, the last
 inline constexpr quint8 capitalYo = 168; // Ё
 inline constexpr quint8 smallYo = 184;   // ё
 
 // The 33 capitals in the alphabet's order, which is the board's: Ё stands
 // between Е and Ж although its code comes before А.
 inline constexpr std::array<quint8, 33> capitals = {
-    192, 193, 194, 195, 196, 197, capitalYo, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
-    208, 209, 210, 211, 212, 213, 214,       215, 216, 217, 218, 219, 220, 221, 222, 223};
+    capitalA, 193, 194, 195, 196, 197, capitalYo, 198, 199, 200, 201, 202, 203, 204, 205, 206, 207,
+    208,      209, 210, 211, 212, 213, 214,       215, 216, 217, 218, 219, 220, 221, 222, 223};
 
 constexpr bool isCapital(quint8 code)
 {
-    return code == capitalYo || (code >= 192 && code <= 223);
+    return code == capitalYo || (code >= capitalA && code <= capitalYa);
 }
 
 constexpr bool isSmall(quint8 code)
@@ -80,7 +82,8 @@ enum class Form
 inline constexpr std::array<Form, 5> forms = {Form::Isolated, Form::Initial, Form::Final,
                                               Form::Medial, Form::Punctuation};
 
-// The stroke font file that holds a form, e.g. "AnimSans1.pol" for Initial.
+// The stroke font file that holds a form, e.g. "AnimSans1.pol" for Initial:
+// fontRole(form).file (core/fontset.h), for who needs no font.
 const char *fontFileName(Form form);
 
 } // namespace alphabet

@@ -2,12 +2,25 @@
 #pragma once
 
 #include "core/alphabet.h"
+#include "core/session.h"
 #include "core/strokefont.h"
 
 #include <QString>
 
-// The five stroke fonts, one for each form a letter takes; the file of each
-// is alphabet::fontFileName(form).
+struct FontFiles;
+
+// Which stroke font holds a form: its file, and its place in a loaded set and
+// in the session. Every mapping of a form to its font asks here.
+struct FontRole
+{
+    alphabet::Form form;
+    const char *file;
+    StrokeFont FontFiles::*inFiles;
+    StrokeFont Session::*inSession;
+};
+const FontRole &fontRole(alphabet::Form form);
+
+// The five stroke fonts, one for each form a letter takes.
 struct FontFiles
 {
     StrokeFont sans;   // isolated

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/UnitMot.h"
 
-#include "board/Unit1.h"
 #include "controls/colors.h"
 #include "controls/errorguard.h"
 #include "controls/image.h"
@@ -13,6 +12,7 @@
 #include "core/cp1251.h"
 #include "core/keyboardlayout.h"
 #include "core/keys.h"
+#include "core/session.h"
 #include "core/wordplacement.h"
 #include "sheet/artwork.h"
 #include "sheet/sheetnames.h"
@@ -88,26 +88,9 @@ void recolour(QImage &glyph, QRgb from, QRgb to)
     }
 }
 
-const StrokeFont &fontOf(alphabet::Form form)
-{
-    switch (form) {
-    case alphabet::Form::Isolated:
-        return Form1->PoliceSans;
-    case alphabet::Form::Initial:
-        return Form1->PoliceSans1;
-    case alphabet::Form::Final:
-        return Form1->PoliceSans2;
-    case alphabet::Form::Medial:
-        return Form1->PoliceAvec;
-    case alphabet::Form::Punctuation:
-        break;
-    }
-    return Form1->PolicePonctu;
-}
-
 } // namespace
 
-TFicheMot::TFicheMot(QWidget *parent) : QDialog(parent)
+TFicheMot::TFicheMot(Session &session, QWidget *parent) : QDialog(parent), session_(session)
 {
     setObjectName(QStringLiteral("FicheMot"));
     setWindowTitle(QStringLiteral("Tramon 1.0 - Velisk"));
@@ -312,7 +295,7 @@ void TFicheMot::ButtonOkClick()
 
 void TFicheMot::compose()
 {
-    Form1->Arret = false;
+    session_.Arret = false;
     if (RichEditMot->selectionLength() == 0)
         RichEditMot->selectAll();
     Mot = RichEditMot->selectedBytes();
@@ -330,14 +313,16 @@ void TFicheMot::compose()
     // Dots show as they come; what is left shows once, when the word ends or stops.
     const auto showRest = qScopeGuard([this] { PaintBox1->flushDots(true); });
     wordplacement::WordSteps steps;
-    steps.carryOn = [] {
+    steps.carryOn = [this] {
         QCoreApplication::processEvents();
-        if (!Form1->Arret)
+        if (!session_.Arret)
             return true;
-        Form1->Arret = false;
+        session_.Arret = false;
         return false;
     };
-    steps.useForm = [](qsizetype, alphabet::Form form) { Form1->PoliceCourante = fontOf(form); };
+    steps.useForm = [this](qsizetype, alphabet::Form form) {
+        session_.PoliceCourante = session_.policeOf(form);
+    };
     steps.traceLetter = [this](qint32 x, quint8 code) { TracerLettreMot(x, code); };
     if (wordplacement::composeWord({Mot, Lettre, PosX, Largeur}, steps))
         RichEditMot->setFocus();
@@ -347,9 +332,9 @@ void TFicheMot::TracerLettreMot(qint32 x, quint8 code)
 {
     PaintBoxTracing world(*PaintBox1, false);
     // A copy: a composition nested in this letter's dots may switch the current font.
-    const StrokeFont font = Form1->PoliceCourante;
-    traceLetter(font, code, wordplacement::letterLayout(x, code, Largeur),
-                {Form1->Delai, Form1->NbPoints, Form1->Arret, Form1->Pret}, world);
+    const StrokeFont font = session_.PoliceCourante;
+    traceLetter(font, code, wordplacement::letterLayout(x, code, Largeur), session_.tracing(),
+                world);
 }
 
 void TFicheMot::RichEditMotKeyPress(char &key)
@@ -365,14 +350,14 @@ void TFicheMot::RichEditMotKeyPress(char &key)
 void TFicheMot::ButtonFinClick()
 {
     guarded([this] {
-        Form1->Arret = true;
+        session_.Arret = true;
         close();
     });
 }
 
 void TFicheMot::SpeedButton2Click()
 {
-    guarded([] { Form1->Arret = true; });
+    guarded([this] { session_.Arret = true; });
 }
 
 void TFicheMot::Bouton14Click(TSpeedButton *sender)
@@ -423,7 +408,7 @@ void TFicheMot::FormClose()
         EteindreShift(BoutonShift);
         EteindreShift(BoutonShiftDroit);
         RichEditMot->loadKeyboardLayout("0000040C");
-        Form1->PoliceCourante = Form1->PoliceSans;
+        session_.PoliceCourante = session_.PoliceSans;
         if (latinHint_)
             latinHint_->hide();
     });

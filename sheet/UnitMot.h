@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+struct Session;
 class TImage;
 class TPaintBox;
 class TPanel;
@@ -13,13 +14,13 @@ class WordField;
 
 // The word sheet: a typed word written in joined-up cursive, with an on-screen
 // Russian keyboard. It has no fonts and no tracing state of its own: it uses
-// the main window's, through Form1.
+// the session's, which the main window is.
 class TFicheMot : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFicheMot(QWidget *parent = nullptr);
+    explicit TFicheMot(Session &session, QWidget *parent = nullptr);
 
     QByteArray Mot;
     quint8 Lettre = 0;
@@ -55,6 +56,7 @@ private:
     void placeBoard();
     void showLatinHint();
 
+    Session &session_;
     TPanel *Panel1 = nullptr;
     WordField *RichEditMot = nullptr;
     TSpeedButton *SpeedButton1 = nullptr;

@@ -3,8 +3,10 @@
 
 // The word sheet over a main window whose five fonts the test writes itself:
 // every letter has one dot at (0, mark), the mark telling the form it was
-// taken from, and a width of 10 unless a test gives another.
+// taken from, and a width of 10 unless a test gives another. The windows are
+// made and joined as the program makes them.
 
+#include "app/programwindows.h"
 #include "board/Unit1.h"
 #include "controls/paintbox.h"
 #include "controls/wordfield.h"
@@ -126,18 +128,9 @@ public:
         });
         if (!written)
             qFatal("cannot write the fixture fonts");
-        form_ = std::make_unique<TForm1>(dir_.path() + QLatin1Char('/'));
-        Form1 = form_.get();
-        Form1->Delai = 0;
-        sheet_ = std::make_unique<TFicheMot>();
-        FicheMot = sheet_.get();
-    }
-
-    ~Sheet()
-    {
-        FicheMot = nullptr;
-        sheet_.reset();
-        Form1 = nullptr;
+        windows_ = std::make_unique<ProgramWindows>(dir_.path() + QLatin1Char('/'));
+        windows_->board().Delai = 0;
+        sheet_ = &windows_->makeSheet();
     }
 
     // Gives every font the same special records and left-out codes.
@@ -153,6 +146,7 @@ public:
     }
 
     TFicheMot &window() { return *sheet_; }
+    TForm1 &mainWindow() { return windows_->board(); }
     WordField &field() { return *sheet_->findChild<WordField *>("RichEditMot"); }
     TPaintBox &board() { return *sheet_->findChild<TPaintBox *>("PaintBox1"); }
 
@@ -169,7 +163,7 @@ public:
     {
         sheet_->show();
         sheet_->activateWindow();
-        if (!QTest::qWaitForWindowActive(sheet_.get()))
+        if (!QTest::qWaitForWindowActive(sheet_))
             qWarning("the sheet did not become active");
     }
 
@@ -193,8 +187,8 @@ public:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<TFicheMot> sheet_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TFicheMot *sheet_ = nullptr;
 };
 
 // Runs an action at the n-th dispatch of pending events from now: an event

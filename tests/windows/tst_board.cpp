@@ -4,6 +4,8 @@
 // the pointer, and the release to the image that was pressed.
 #include "windows/formfixture.h"
 
+#include "app/programwindows.h"
+
 #include "board/Unit1.h"
 #include "controls/colors.h"
 #include "controls/image.h"
@@ -112,7 +114,8 @@ class TestBoard : public QObject
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TForm1 *form_ = nullptr;
 
     template <typename T = QWidget> T *control(const char *name)
     {
@@ -143,15 +146,16 @@ private slots:
 
     void init()
     {
-        form_ = std::make_unique<TForm1>(dir_.path() + QLatin1Char('/'));
+        windows_ = std::make_unique<ProgramWindows>(dir_.path() + QLatin1Char('/'));
+        form_ = &windows_->board();
         form_->useSoundPlayer(std::make_unique<SilentPlayer>());
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
         click(centreOf("PanelFusee")); // no pause between dots: the tests run fast
         QCOMPARE(form_->Delai, 0u);
     }
 
-    void cleanup() { form_.reset(); }
+    void cleanup() { windows_.reset(); }
 
     void windowIsFramelessBrownAndCentred()
     {
@@ -296,7 +300,7 @@ private slots:
         // The control of the window itself that takes a press at a point.
         const auto under = [this](QPoint at) {
             QWidget *widget = form_->childAt(at);
-            while (widget && widget->parentWidget() != form_.get())
+            while (widget && widget->parentWidget() != form_)
                 widget = widget->parentWidget();
             return widget;
         };
@@ -381,7 +385,7 @@ private slots:
         const QImage traced = expectedBoard({capitalDot(192), smallDot(224)});
         form_->hide();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
         auto *box = control<TPaintBox>("PaintBox1");
         box->repaint();
         QCOMPARE(box->grab().toImage().convertToFormat(QImage::Format_RGB32), traced);
@@ -429,8 +433,7 @@ private slots:
         const QPoint home = image->pos();
         press(centreOf("_192"));
         {
-            QMessageBox box(QMessageBox::Critical, "_Velisk", "modal", QMessageBox::Ok,
-                            form_.get());
+            QMessageBox box(QMessageBox::Critical, "_Velisk", "modal", QMessageBox::Ok, form_);
             box.setWindowModality(Qt::ApplicationModal);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -619,9 +622,7 @@ private slots:
 
     void wordImageOpensTheSheetModallyOnceItHasRisen()
     {
-        Form1 = form_.get();
-        TFicheMot sheet;
-        FicheMot = &sheet;
+        TFicheMot &sheet = windows_->makeSheet();
         auto *image = control("ImageMot");
         const QPoint home = image->pos();
         bool modal = false;
@@ -632,8 +633,6 @@ private slots:
             sheet.reject();
         });
         choose("ImageMot");
-        FicheMot = nullptr;
-        Form1 = nullptr;
         QVERIFY(modal);
         QCOMPARE(whileShown, home);
     }

@@ -2,6 +2,8 @@
 // The main window and the word sheet from the keyboard alone: each key does
 // what the click on its control does, and Tab shows where the focus is.
 #include "windows/formfixture.h"
+
+#include "app/programwindows.h"
 #include "support/fixturefont.h"
 
 #include "board/Unit1.h"
@@ -81,8 +83,9 @@ class TestBoardKeys : public QObject
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
-    std::unique_ptr<TFicheMot> sheet_;
+    std::unique_ptr<ProgramWindows> windows_;
+    TForm1 *form_ = nullptr;
+    TFicheMot *sheet_ = nullptr;
     QList<QByteArray> played_;
 
     template <typename T = QWidget> T *control(const char *name)
@@ -93,7 +96,7 @@ private:
     void key(int code, const QString &text = {}, quint32 scanCode = 0,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        pressKey(form_.get(), code, text, scanCode, modifiers);
+        pressKey(form_, code, text, scanCode, modifiers);
     }
 
 private slots:
@@ -105,24 +108,17 @@ private slots:
     void init()
     {
         played_.clear();
-        form_ = std::make_unique<TForm1>(dir_.path() + QLatin1Char('/'));
-        Form1 = form_.get();
+        windows_ = std::make_unique<ProgramWindows>(dir_.path() + QLatin1Char('/'));
+        form_ = &windows_->board();
         form_->useSoundPlayer(std::make_unique<RecordingPlayer>(played_));
-        sheet_ = std::make_unique<TFicheMot>();
-        FicheMot = sheet_.get();
+        sheet_ = &windows_->makeSheet();
         form_->show();
         form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_));
         form_->Delai = 0;
     }
 
-    void cleanup()
-    {
-        FicheMot = nullptr;
-        sheet_.reset();
-        Form1 = nullptr;
-        form_.reset();
-    }
+    void cleanup() { windows_.reset(); }
 
     void letterKeys_data()
     {
@@ -180,7 +176,7 @@ private slots:
     void repeatsOfAHeldKeyAreIgnored()
     {
         QKeyEvent repeat(QEvent::KeyPress, 0x424, Qt::NoModifier, 38, 0, 0, "ф", true);
-        QApplication::sendEvent(form_.get(), &repeat);
+        QApplication::sendEvent(form_, &repeat);
         QVERIFY(form_->CodeLettre.isEmpty());
         QCOMPARE(whitePixels(board()->image()), 0);
     }
@@ -256,7 +252,7 @@ private slots:
     {
         bool written = false, stopped = false, stayedOpen = false;
         QTimer::singleShot(0, [&] {
-            QVERIFY(QTest::qWaitForWindowActive(sheet_.get()));
+            QVERIFY(QTest::qWaitForWindowActive(sheet_));
             auto *field = sheet_->findChild<WordField *>("RichEditMot");
             QVERIFY(field->hasFocus());
             field->clear();
@@ -294,7 +290,7 @@ private slots:
     {
         QSet<QWidget *> pressable;
         for (TImage *image : form_->findChildren<TImage *>())
-            if (image->isPressable() && image->isVisibleTo(form_.get()))
+            if (image->isPressable() && image->isVisibleTo(form_))
                 pressable.insert(image);
         for (TPanel *panel : form_->findChildren<TPanel *>())
             if (panel->isPressable())
@@ -302,12 +298,12 @@ private slots:
         QVERIFY(pressable.size() >= 33 + 3 + 6);
 
         const QImage unfocused = control("PanelFusee")->grab().toImage();
-        QTest::keyClick(form_.get(), Qt::Key_Tab);
+        QTest::keyClick(form_, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), control("ImageMot")); // the first, not passed over
-        QTest::keyClick(form_.get(), Qt::Key_Backtab);
+        QTest::keyClick(form_, Qt::Key_Backtab);
         QSet<QWidget *> reached;
         for (int i = 0; i < 2 * pressable.size() && reached.size() < pressable.size(); ++i) {
-            QTest::keyClick(form_.get(), Qt::Key_Tab);
+            QTest::keyClick(form_, Qt::Key_Tab);
             QWidget *focused = QApplication::focusWidget();
             QVERIFY(focused);
             QVERIFY2(pressable.contains(focused), qPrintable(focused->objectName()));
@@ -325,11 +321,11 @@ private slots:
         QCOMPARE(reached, pressable);
 
         // The focus Qt gives when the window opens is not shown and presses nothing.
-        form_ = std::make_unique<TForm1>(dir_.path() + QLatin1Char('/'));
-        Form1 = form_.get();
+        windows_ = std::make_unique<ProgramWindows>(dir_.path() + QLatin1Char('/'));
+        form_ = &windows_->board();
         form_->show();
         form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_));
         if (QWidget *first = QApplication::focusWidget()) {
             const QImage before = first->grab().toImage();
             first->clearFocus();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/copybookfixture.h"
 
+#include "app/programwindows.h"
 #include "board/Unit1.h"
 #include "controls/paintbox.h"
 #include "controls/wordfield.h"
@@ -300,7 +301,7 @@ private slots:
         TForm1 form(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
         Form1 = &form;
         form.Delai = 0;
-        TFicheMot sheet;
+        TFicheMot sheet(form);
         FicheMot = &sheet;
         sheet.findChild<WordField *>(QStringLiteral("RichEditMot"))->setText(word);
         sheet.ButtonOkClick();
@@ -716,8 +717,8 @@ private slots:
     // last chosen there, А before any.
     void openedFromTheMainWindow()
     {
-        TForm1 form(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
-        Form1 = &form;
+        ProgramWindows windows(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
+        TForm1 &form = windows.board();
         form.Delai = 0;
         form.show();
         form.activateWindow();
@@ -747,7 +748,6 @@ private slots:
         closeWhenOpen();
         QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
         QCOMPARE(opened, (QList<int>{192, 198}));
-        Form1 = nullptr;
     }
 };
 
