@@ -26,15 +26,10 @@ void tellFontsMissing()
 }
 
 // A start that could neither become the running instance nor reach it.
-void tellInstanceUnsure(SingleInstance::Start start)
+void tellInstanceUnsure(const SingleInstance &instance, SingleInstance::Start start)
 {
-    const QString message =
-        start == SingleInstance::Start::OtherRunning
-            ? QStringLiteral("Velisk semble déjà ouvert, mais il ne répond pas. Programme "
-                             "interrompu.")
-            : QStringLiteral("Velisk ne peut pas vérifier qu'il n'est pas déjà ouvert : son "
-                             "dossier de session n'est pas sûr. Programme interrompu.");
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), instance.refusal(start),
+                    QMessageBox::Ok);
     box.exec();
 }
 
@@ -115,7 +110,7 @@ int main(int argc, char *argv[])
     if (const auto start = instance.start(); start != SingleInstance::Start::Running) {
         if (start == SingleInstance::Start::OtherRunning && instance.askRunningInstanceToShow())
             return 0;
-        tellInstanceUnsure(start);
+        tellInstanceUnsure(instance, start);
         return 1;
     }
 

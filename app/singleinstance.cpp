@@ -3,7 +3,6 @@
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -51,17 +51,37 @@ bool isPrivateDirectory(const QByteArray &path)
            info.st_uid == geteuid() && (info.st_mode & 077) == 0;
 }
 
+// The user's home: HOME when it names one, else the account's.
+QByteArray homeDirectory()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/'))
+        return home;
+    const passwd *account = getpwuid(geteuid());
+    return account && account->pw_dir ? QByteArray(account->pw_dir) : QByteArray();
+}
+
+// A directory made private if it is not there yet.
+bool makeDirectory(const QByteArray &path)
+{
+    return mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
+
 // The runtime directory when it is the user's own and private; else a
-// directory of the user's own under the temporary directory, made private.
+// directory of the user's own in their home's cache, made private: the
+// temporary directory is open to every user, who could take the name first.
 // Empty when that one is there but is not ours: it is never used then.
 QString privateDirectory()
 {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateDirectory(runtime))
         return QFile::decodeName(runtime);
-    const QByteArray own =
-        QFile::encodeName(QDir::tempPath()) + "/velisk-" + QByteArray::number(geteuid());
-    if (mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
+    const QByteArray home = homeDirectory();
+    if (home.isEmpty())
+        return {};
+    const QByteArray cache = home + "/.cache";
+    const QByteArray own = cache + "/velisk";
+    if (!makeDirectory(cache) || !makeDirectory(own))
         return {};
     return isPrivateDirectory(own) ? QFile::decodeName(own) : QString();
 }
@@ -204,6 +224,8 @@ SingleInstance::Start SingleInstance::start()
         return Start::Failed;
     if (lock_)
         return Start::Running;
+    if (sockaddr_un address; !toAddress(socketPath_, address))
+        return Start::PathTooLong;
     // The system holds the lock as long as the instance runs, however long
     // that is, and drops it when its process ends, killed or not: nothing to
     // write (and wait for the disk) at start, nothing stale to take over.
@@ -259,6 +281,25 @@ void SingleInstance::stopListening()
     // Still ours while the lock is: a new start finds no socket left.
     ::unlink(QFile::encodeName(socketPath_).constData());
     server_.reset();
+}
+
+QString SingleInstance::refusal(Start start) const
+{
+    switch (start) {
+    case Start::Running:
+        break;
+    case Start::OtherRunning:
+        return tr("Velisk semble déjà ouvert, mais il ne répond pas. Programme interrompu.");
+    case Start::PathTooLong:
+        return tr("Velisk ne peut pas vérifier qu'il n'est pas déjà ouvert : le chemin de son "
+                  "dossier de session, « %1 », est trop long. Donnez-lui un dossier au chemin "
+                  "plus court (variable XDG_RUNTIME_DIR). Programme interrompu.")
+            .arg(directory_);
+    case Start::Failed:
+        return tr("Velisk ne peut pas vérifier qu'il n'est pas déjà ouvert : son dossier de "
+                  "session n'est pas sûr. Programme interrompu.");
+    }
+    return {};
 }
 
 void SingleInstance::resign()

@@ -42,8 +42,8 @@ private:
 // The lock makes two starts at the same moment unable to both run, and it
 // ends with its process, so a killed instance leaves nothing in the way.
 // Both live in the user's runtime directory, or else in a directory of the
-// user's own under the temporary directory, never where another user could
-// put a file or a socket in their way.
+// user's own in their home's cache, never where another user could put a
+// file or a socket in their way.
 // Plain sockets rather than Qt Network: that library and the ones it loads
 // would lengthen every start.
 class SingleInstance : public QObject
@@ -55,7 +55,8 @@ public:
     {
         Running,      // this process is now the running instance
         OtherRunning, // another process of this user holds the lock
-        Failed        // neither: the directory is not ours, or the socket would not listen
+        PathTooLong,  // the socket's path is longer than a socket address holds
+        Failed        // none of these: the directory is not ours, or the socket would not listen
     };
 
     // Peers waited on at once; a newer one ends the wait for the oldest.
@@ -78,6 +79,9 @@ public:
     void resign();
 
     QString socketPath() const { return socketPath_; }
+
+    // What the learner is told of a start that is not Running, in French.
+    QString refusal(Start start) const;
 
 signals:
     void showRequested();

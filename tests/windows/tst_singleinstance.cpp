@@ -2,8 +2,8 @@
 // The one-instance rule against what another user or a flood can do: where
 // its lock and socket live, a planted lock or socket, a server or a peer of
 // another user, peers that say too little or too much, more connections than
-// there are file handles, no file handle left, a path too long for a socket,
-// and a closing instance.
+// there are file handles, no file handle left, a path too long for a socket
+// (and what the learner is told then), and a closing instance.
 #include "app/singleinstance.h"
 
 #include <QAbstractEventDispatcher>
@@ -40,9 +40,10 @@ QString ownName()
     return key + QLatin1Char('-') + QString::number(geteuid());
 }
 
-QString privateDirectoryUnder(const QString &temporary)
+// The private directory of a user whose home is home.
+QString privateDirectoryUnder(const QString &home)
 {
-    return temporary + QStringLiteral("/velisk-") + QString::number(geteuid());
+    return home + QStringLiteral("/.cache/velisk");
 }
 
 // A process that listens on a local socket at path and writes out what it
@@ -97,8 +98,6 @@ private:
     bool ready_ = false;
 };
 
-// The environment of one test: no runtime directory unless given, and a
-// temporary directory of its own, sticky and open to all as /tmp is.
 // The soft limit on file handles at the common 1,024 while it lives; a check
 // that fails on the way gives the later tests their limit back all the same.
 class CommonFileHandleLimit
@@ -122,31 +121,36 @@ private:
     bool set_ = false;
 };
 
+// The environment of one test: no runtime directory unless given, a home of
+// its own, and a temporary directory of its own, sticky and open to all as
+// /tmp is.
 class Places
 {
 public:
     Places()
     {
         chmod(QFile::encodeName(temporary_.path()).constData(), 01777);
-        savedTemporary_ = qgetenv("TMPDIR");
-        savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+        for (const char *name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR"})
+            saved_.append({name, qgetenv(name)});
         qputenv("TMPDIR", QFile::encodeName(temporary_.path()));
+        qputenv("HOME", QFile::encodeName(home_.path()));
         qunsetenv("XDG_RUNTIME_DIR");
     }
     ~Places()
     {
-        qputenv("TMPDIR", savedTemporary_);
-        qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+        for (const auto &[name, value] : saved_)
+            qputenv(name, value);
     }
     Places(const Places &) = delete;
     Places &operator=(const Places &) = delete;
 
     QString temporary() const { return temporary_.path(); }
+    QString home() const { return home_.path(); }
 
 private:
     QTemporaryDir temporary_;
-    QByteArray savedTemporary_;
-    QByteArray savedRuntime_;
+    QTemporaryDir home_;
+    QList<std::pair<const char *, QByteArray>> saved_;
 };
 
 bool runsAsRoot()
@@ -257,7 +261,11 @@ void TestSingleInstance::withoutRuntimeDirectoryUsesAPrivateOne()
     SingleInstance instance(key);
     QCOMPARE(instance.start(), SingleInstance::Start::Running);
 
-    const QString directory = privateDirectoryUnder(places.temporary());
+    // In the home, where no other user can take the name first; nothing in
+    // the temporary directory, which every user may write to.
+    QVERIFY(!QFileInfo::exists(places.temporary() + QStringLiteral("/velisk-") +
+                               QString::number(geteuid())));
+    const QString directory = privateDirectoryUnder(places.home());
     QCOMPARE(instance.socketPath(), directory + QLatin1Char('/') + ownName());
     struct stat info = {};
     QCOMPARE(lstat(QFile::encodeName(directory).constData(), &info), 0);
@@ -285,7 +293,8 @@ void TestSingleInstance::refusesADirectoryThatIsNotOurs()
     if (planted == QLatin1String("other") && !runsAsRoot())
         QSKIP("only root can give a directory to another user");
     const Places places;
-    const QByteArray directory = QFile::encodeName(privateDirectoryUnder(places.temporary()));
+    const QByteArray directory = QFile::encodeName(privateDirectoryUnder(places.home()));
+    QVERIFY(QDir(places.home()).mkdir(QStringLiteral(".cache")));
     QTemporaryDir elsewhere;
     if (planted == QLatin1String("link")) {
         QVERIFY(QFile::link(elsewhere.path(), QFile::decodeName(directory)));
@@ -311,13 +320,17 @@ void TestSingleInstance::plantedLockAndSocketNeitherBlockNorCapture()
     if (!runsAsRoot())
         QSKIP("planting files as another user needs root");
     const Places places;
-    // Where the lock and the socket would be in a directory open to all.
-    const QString shared = places.temporary() + QLatin1Char('/') + ownName();
+    // Another user's directory where the instance's own would be under the
+    // temporary directory, with a lock and a socket where its would be.
+    const QString shared = places.temporary() + QStringLiteral("/velisk-") +
+                           QString::number(geteuid()) + QLatin1Char('/') + ownName();
     {
         QProcess plant;
         plant.start(QStringLiteral("runuser"),
-                    {QStringLiteral("-u"), otherUser, QStringLiteral("--"), QStringLiteral("touch"),
-                     shared + QStringLiteral(".lock")});
+                    {QStringLiteral("-u"), otherUser, QStringLiteral("--"), QStringLiteral("sh"),
+                     QStringLiteral("-c"),
+                     QStringLiteral("mkdir -m 0777 \"$(dirname \"$1\")\" && touch \"$1.lock\""),
+                     QStringLiteral("plant"), shared});
         QVERIFY(plant.waitForFinished());
         QCOMPARE(plant.exitCode(), 0);
     }
@@ -420,41 +433,58 @@ void TestSingleInstance::resignedInstanceLetsANewStartRun()
 
 void TestSingleInstance::socketPathUpToItsLimit_data()
 {
+    QTest::addColumn<bool>("inRuntime");
     QTest::addColumn<QString>("letter");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("fits");
     // A socket's path has room for 107 bytes; a Cyrillic letter takes two.
-    QTest::newRow("the longest that fits") << "a" << 107 << true;
-    QTest::newRow("a byte longer") << "a" << 108 << false;
-    QTest::newRow("Cyrillic, the longest that fits") << "ж" << 107 << true;
-    QTest::newRow("Cyrillic, a byte longer though far fewer letters") << "ж" << 108 << false;
+    QTest::newRow("home, the longest that fits") << false << "a" << 107 << true;
+    QTest::newRow("home, a byte longer") << false << "a" << 108 << false;
+    QTest::newRow("home, Cyrillic, the longest that fits") << false << "ж" << 107 << true;
+    QTest::newRow("home, Cyrillic, a byte longer though far fewer letters")
+        << false << "ж" << 108 << false;
+    QTest::newRow("runtime directory, the longest that fits") << true << "a" << 107 << true;
+    QTest::newRow("runtime directory, a byte longer") << true << "a" << 108 << false;
+    QTest::newRow("a very long private runtime directory") << true << "a" << 220 << false;
 }
 
 void TestSingleInstance::socketPathUpToItsLimit()
 {
+    QFETCH(bool, inRuntime);
     QFETCH(QString, letter);
     QFETCH(int, length);
     QFETCH(bool, fits);
     const Places places;
-    // The temporary directory, its name stretched to give the socket's path its length.
-    const qsizetype room = length - QFile::encodeName(places.temporary()).size() -
-                           QFile::encodeName(QLatin1Char('/') + ownName()).size() -
-                           qsizetype(sizeof "//velisk-" - 1) - QByteArray::number(geteuid()).size();
+    // A private runtime directory or a home, its name stretched to give the
+    // socket's path its length.
+    const QString within =
+        inRuntime ? QStringLiteral("/") + ownName() : QStringLiteral("/.cache/velisk/") + ownName();
+    const qsizetype room = length -
+                           QFile::encodeName(places.temporary() + QLatin1Char('/')).size() -
+                           QFile::encodeName(within).size();
     QString name;
     while (QFile::encodeName(name + letter).size() <= room)
         name += letter;
     while (QFile::encodeName(name).size() < room)
         name += QLatin1Char('a');
     QVERIFY(!name.isEmpty());
-    const QString temporary = places.temporary() + QLatin1Char('/') + name;
-    QVERIFY(QDir().mkdir(temporary));
-    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const QString directory = places.temporary() + QLatin1Char('/') + name;
+    QVERIFY(QDir().mkdir(directory));
+    QVERIFY(QFile::setPermissions(directory, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner));
+    qputenv(inRuntime ? "XDG_RUNTIME_DIR" : "HOME", QFile::encodeName(directory));
 
     SingleInstance first(key);
     QCOMPARE(QFile::encodeName(first.socketPath()).size(), qsizetype(length));
+    QCOMPARE(first.socketPath(), directory + within);
     if (!fits) {
-        QCOMPARE(first.start(), SingleInstance::Start::Failed);
+        QCOMPARE(first.start(), SingleInstance::Start::PathTooLong);
         QVERIFY(!first.askRunningInstanceToShow());
+        // Told as it is, not as a directory that is unsafe.
+        const QString told = first.refusal(SingleInstance::Start::PathTooLong);
+        QVERIFY2(told.contains(QStringLiteral("trop long")), qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("pas sûr")), qPrintable(told));
+        QVERIFY2(told.contains(QFileInfo(first.socketPath()).path()), qPrintable(told));
         return;
     }
     QCOMPARE(first.start(), SingleInstance::Start::Running);
@@ -534,9 +564,10 @@ void TestSingleInstance::peerOfAnotherUserIsNotHeard()
     SingleInstance first(key);
     QCOMPARE(first.start(), SingleInstance::Start::Running);
     QSignalSpy shown(&first, &SingleInstance::showRequested);
-    // Opened to all, as only a mistake or an attack would.
-    const QByteArray directory = QFile::encodeName(QFileInfo(first.socketPath()).path());
-    QCOMPARE(chmod(directory.constData(), 0755), 0);
+    // Opened to all, as only a mistake or an attack would, from the home down.
+    for (const QString &directory : {places.home(), places.home() + QStringLiteral("/.cache"),
+                                     QFileInfo(first.socketPath()).path()})
+        QCOMPARE(chmod(QFile::encodeName(directory).constData(), 0755), 0);
     QCOMPARE(chmod(QFile::encodeName(first.socketPath()).constData(), 0666), 0);
 
     QProcess peer;
