@@ -3,10 +3,11 @@
 
 #include "controls/errorguard.h"
 #include "copybook/copybookwindow.h"
+#include "core/clock.h"
+#include "core/errors.h"
 #include "core/progress.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,8 +35,8 @@ CopybookCoach::CopybookCoach(CopybookWindow &window) : QObject(&window), window_
 {
     setObjectName(QStringLiteral("Coach"));
     confirm_ = [this] {
-        return QMessageBox::question(&window_, QStringLiteral("Cahier - Velisk"),
-                                     QStringLiteral("Effacer toutes les étoiles gagnées ?")) ==
+        return QMessageBox::question(&window_, tr("Cahier - Velisk"),
+                                     tr("Effacer toutes les étoiles gagnées ?")) ==
                QMessageBox::Yes;
     };
 
@@ -53,12 +54,11 @@ CopybookCoach::CopybookCoach(CopybookWindow &window) : QObject(&window), window_
     layout->addWidget(starsLabel_);
     layout->addSpacing(12);
 
-    auto *leniencyLabel = new QLabel(QStringLiteral("E&xigence :"), bar_);
+    auto *leniencyLabel = new QLabel(tr("E&xigence :"), bar_);
     leniencyBox_ = new QComboBox(bar_);
     leniencyBox_->setObjectName(QStringLiteral("Exigence"));
-    leniencyBox_->setAccessibleName(QStringLiteral("Exigence de la correction"));
-    leniencyBox_->addItems(
-        {QStringLiteral("Indulgent"), QStringLiteral("Normal"), QStringLiteral("Exigeant")});
+    leniencyBox_->setAccessibleName(tr("Exigence de la correction"));
+    leniencyBox_->addItems({tr("Indulgent"), tr("Normal"), tr("Exigeant")});
     leniencyBox_->setCurrentIndex(int(Leniency::Normal));
     leniencyBox_->setFocusPolicy(Qt::NoFocus);
     leniencyLabel->setBuddy(leniencyBox_);
@@ -73,8 +73,8 @@ CopybookCoach::CopybookCoach(CopybookWindow &window) : QObject(&window), window_
 
     auto *again = new QToolButton(bar_);
     again->setObjectName(QStringLiteral("Recommencer"));
-    again->setText(QStringLiteral("Recommencer"));
-    again->setAccessibleName(QStringLiteral("Recommencer : effacer toutes les étoiles"));
+    again->setText(tr("Recommencer"));
+    again->setAccessibleName(tr("Recommencer : effacer toutes les étoiles"));
     again->setToolTip(again->accessibleName());
     again->setFocusPolicy(Qt::NoFocus);
     connect(again, &QToolButton::clicked, this, [this] { guarded([this] { forget(); }); });
@@ -123,11 +123,6 @@ void CopybookCoach::setLeniency(Leniency leniency)
     leniencyBox_->setCurrentIndex(int(leniency));
 }
 
-int CopybookCoach::levelNumber() const
-{
-    return int(window_.level()) + 1;
-}
-
 // A new letter, word, level or leniency, or the cell cleared: the letter
 // starts again from its first stroke.
 void CopybookCoach::restart()
@@ -135,7 +130,7 @@ void CopybookCoach::restart()
     CopybookPage &page = window_.page();
     const CopybookRuling &ruling = page.ruling();
     const strokecheck::Options options{
-        window_.level() == CopybookWindow::Level::Trace ? Placement::InPlace : Placement::Fitted,
+        levels::info(window_.level()).guideInCell ? Placement::InPlace : Placement::Fitted,
         leniency(), ruling.baseline - ruling.xHeight};
     exercise_ = Exercise(window_.animation().strokes(), options);
     kinds_ = QList<Kind>(page.learnerStrokes().size(), Kind::Plain);
@@ -161,7 +156,7 @@ void CopybookCoach::strokeStarted(int index)
 
 void CopybookCoach::strokeFinished(int index)
 {
-    if (index < 0 || index >= kinds_.size() || window_.level() == CopybookWindow::Level::Watch ||
+    if (index < 0 || index >= kinds_.size() || !levels::isWritten(window_.level()) ||
         exercise_.finished())
         return;
     CopybookPage &page = window_.page();
@@ -209,8 +204,8 @@ void CopybookCoach::finished(int stars)
 {
     stars_ = stars;
     starsLabel_->setText(starsText(stars));
-    starsLabel_->setAccessibleName(
-        QStringLiteral("%1 étoile%2 sur 3").arg(stars).arg(stars > 1 ? "s" : ""));
+    starsLabel_->setAccessibleName(stars > 1 ? tr("%1 étoiles sur 3").arg(stars)
+                                             : tr("%1 étoile sur 3").arg(stars));
     flashLeft_ = flashFrames;
     run();
     // A word has no name to say and no place among the letters' stars.
@@ -218,9 +213,9 @@ void CopybookCoach::finished(int stars)
     if (!letter)
         return;
     window_.sayLetter();
-    if (progress_ && progress_->record(letter, levelNumber(), stars, QDate::currentDate())) {
+    if (progress_ && progress_->record(letter, window_.level(), stars, Clock::today())) {
         showStripStars();
-        progress_->save();
+        save();
     }
 }
 
@@ -230,7 +225,7 @@ void CopybookCoach::forget()
         return;
     if (progress_) {
         progress_->clear();
-        progress_->save();
+        save();
     }
     showStripStars();
 }
@@ -239,14 +234,28 @@ int CopybookCoach::stripStars(quint8 letter) const
 {
     if (!progress_)
         return 0;
-    const int level = levelNumber();
-    if (level >= Progress::firstLevel)
+    const Level level = window_.level();
+    if (levels::isWritten(level))
         return progress_->best(letter, level).stars;
     // Watching, a letter shows the best it has won at any level.
     int best = 0;
-    for (int l = Progress::firstLevel; l <= Progress::lastLevel; ++l)
-        best = std::max(best, progress_->best(letter, l).stars);
+    for (const levels::Info &info : levels::all())
+        best = std::max(best, progress_->best(letter, info.level).stars);
     return best;
+}
+
+// The learner is told when the stars could not be kept, once until a save
+// succeeds again: each later save writes every star of the run, those that
+// failed before included, so more boxes would tell nothing new.
+void CopybookCoach::save()
+{
+    try {
+        progress_->save();
+        saveFailed_ = false;
+    } catch (const ProgressWriteError &) {
+        if (!std::exchange(saveFailed_, true))
+            throw;
+    }
 }
 
 void CopybookCoach::showStripStars()

@@ -71,7 +71,7 @@ private:
     void forget();
     void showStripStars();
     void run();
-    int levelNumber() const;
+    void save();
 
     CopybookWindow &window_;
     Exercise exercise_;
@@ -85,5 +85,6 @@ private:
     int pulseLeft_ = 0;
     int flashLeft_ = 0;
     int stars_ = 0;
+    bool saveFailed_ = false;
     QTimer timer_;
 };

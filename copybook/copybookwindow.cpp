@@ -33,25 +33,20 @@ const QRegularExpression &wordPattern()
     return pattern;
 }
 
-struct LevelButton
+// A level's button is named after the level, whatever the language shown:
+// « De mémoire » is "DeMemoire".
+QString levelButtonName(const levels::Info &info)
 {
-    CopybookWindow::Level level;
-    const char *name;
-    const char *text;
-    const char *accessible;
-    Qt::Key key;
-};
-
-const LevelButton levelButtons[] = {
-    {CopybookWindow::Level::Watch, "Regarder", "1 Regarder", "Niveau 1 : regarder le modèle",
-     Qt::Key_1},
-    {CopybookWindow::Level::Trace, "Repasser", "2 Repasser", "Niveau 2 : repasser sur le modèle",
-     Qt::Key_2},
-    {CopybookWindow::Level::Copy, "Recopier", "3 Recopier", "Niveau 3 : recopier à côté du modèle",
-     Qt::Key_3},
-    {CopybookWindow::Level::Memory, "DeMemoire", "4 De mémoire", "Niveau 4 : écrire de mémoire",
-     Qt::Key_4},
-};
+    QString name;
+    bool wordStart = true;
+    for (QChar c : QString::fromUtf8(info.name).normalized(QString::NormalizationForm_D)) {
+        if (c.isLetterOrNumber())
+            name += wordStart ? c.toUpper() : c;
+        if (!c.isMark())
+            wordStart = c.isSpace();
+    }
+    return name;
+}
 
 struct SpeedButton
 {
@@ -146,14 +141,17 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     choices->addSpacing(12);
 
     levels_ = new QButtonGroup(this);
-    for (const LevelButton &b : levelButtons) {
-        QToolButton *button = addButton(this, QLatin1String(b.name), QString::fromUtf8(b.text),
-                                        QString::fromUtf8(b.accessible), QKeySequence(b.key));
+    for (const levels::Info &info : levels::all()) {
+        const int number = levels::number(info.level);
+        QToolButton *button = addButton(
+            this, levelButtonName(info), tr("%1 %2").arg(number).arg(levels::name(info.level)),
+            tr("Niveau %1 : %2").arg(number).arg(levels::task(info.level)),
+            QKeySequence(Qt::Key_0 + number));
         button->setCheckable(true);
-        levels_->addButton(button, int(b.level));
+        levels_->addButton(button, number);
         choices->addWidget(button);
         connect(button, &QToolButton::clicked, this,
-                [this, level = b.level] { guarded([&] { chooseLevel(level); }); });
+                [this, level = info.level] { guarded([&] { chooseLevel(level); }); });
     }
     QToolButton *printButton = addButton(
         this, QStringLiteral("Imprimer"), QStringLiteral("Imprimer…"),
@@ -259,6 +257,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     message_->setObjectName(QStringLiteral("LigneMessage"));
     message_->setAccessibleName(QStringLiteral("Message"));
     message_->setAlignment(Qt::AlignCenter);
+    message_->setWordWrap(true);
     message_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont messageFont = message_->font();
     messageFont.setPointSizeF(messageFont.pointSizeF() * 1.4);
@@ -280,7 +279,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
                                             : QStringLiteral("Pause (Espace)"));
     });
 
-    levels_->button(int(Level::Watch))->setChecked(true);
+    levels_->button(levels::number(Level::Watch))->setChecked(true);
     speeds_->button(int(animation_.speed()))->setChecked(true);
     chooseLetter(stripLetters().contains(letter) ? letter : quint8(192));
     page_->setFocus();
@@ -399,7 +398,7 @@ void CopybookWindow::modelChosen()
 void CopybookWindow::chooseLevel(Level level)
 {
     level_ = level;
-    levels_->button(int(level))->setChecked(true);
+    levels_->button(levels::number(level))->setChecked(true);
     page_->clearStrokes();
     levelShown();
     emit exerciseChanged();
@@ -413,23 +412,23 @@ void CopybookWindow::chooseSpeed(ModelAnimation::Speed speed)
 
 void CopybookWindow::levelShown()
 {
-    const bool watching = level_ == Level::Watch;
+    const levels::Info &info = levels::info(level_);
+    const bool watching = info.model == levels::Model::Animated;
     for (const char *name : {"Rejouer", "Pause", "PasAPas"})
         findChild<QToolButton *>(QLatin1String(name))->setEnabled(watching);
-    page_->setGuideInLearnerCell(level_ == Level::Trace);
-    printed_->setVisible(level_ == Level::Memory && !word_.isEmpty());
+    page_->setGuideInLearnerCell(info.guideInCell);
+    printed_->setVisible(info.model == levels::Model::Hidden && !word_.isEmpty());
     printed_->setText(word_);
-    switch (level_) {
-    case Level::Watch:
+    switch (info.model) {
+    case levels::Model::Animated:
         page_->setModelShown(CopybookPage::Model::Animated);
         animation_.play();
         break;
-    case Level::Trace:
-    case Level::Copy:
+    case levels::Model::Whole:
         animation_.showWhole();
         page_->setModelShown(CopybookPage::Model::Whole);
         break;
-    case Level::Memory:
+    case levels::Model::Hidden:
         animation_.showWhole();
         page_->setModelShown(CopybookPage::Model::Hidden);
         if (word_.isEmpty())
@@ -461,14 +460,21 @@ void CopybookWindow::showMessage(const QString &text)
 {
     message_->setText(text);
     message_->setVisible(!text.isEmpty());
+    placeMessage();
+}
+
+// As many lines as the text needs, the page's width wide: a notice that
+// names a file is longer than one line.
+void CopybookWindow::placeMessage()
+{
+    const int height = message_->heightForWidth(page_->width()) + 8;
+    message_->setGeometry(0, page_->height() - height, page_->width(), height);
 }
 
 bool CopybookWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == page_ && event->type() == QEvent::Resize) {
-        const int height = message_->sizeHint().height() + 8;
-        message_->setGeometry(0, page_->height() - height, page_->width(), height);
-    }
+    if (watched == page_ && event->type() == QEvent::Resize)
+        placeMessage();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "copybook/copybookpage.h"
 #include "copybook/modelanimation.h"
 #include "core/fontset.h"
+#include "core/levels.h"
 
 #include <QDialog>
 #include <QList>
@@ -24,13 +25,7 @@ class CopybookWindow : public QDialog
     Q_OBJECT
 
 public:
-    enum class Level
-    {
-        Watch, // Regarder
-        Trace, // Repasser
-        Copy,  // Recopier
-        Memory // De mémoire
-    };
+    using Level = ::Level;
 
     // voice: where the woman's voice is asked for (none: silent).
     CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint8 letter,
@@ -85,6 +80,7 @@ private:
     void buildStrip(QWidget *parent);
     void modelChosen();
     void levelShown();
+    void placeMessage();
 
     FontFiles fonts_;
     SoundPlayer *voice_ = nullptr;

@@ -3,6 +3,8 @@
 
 #include "core/cp1251.h"
 
+#include <QCoreApplication>
+
 VeliskError::VeliskError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8())
 {
 }
@@ -25,7 +27,14 @@ FileOpenError::FileOpenError(const QString &path)
 
 InvalidBitmapError::InvalidBitmapError() : VeliskError(QStringLiteral("Image bitmap incorrecte")) {}
 
-ProgressWriteError::ProgressWriteError(const QString &path)
-    : VeliskError(QStringLiteral("Impossible d'enregistrer la progression dans %1").arg(path))
+ProgressWriteError::ProgressWriteError(const QString &path, const QString &reason)
+    : VeliskError(
+          reason.isEmpty()
+              ? QCoreApplication::translate("ProgressWriteError",
+                                            "Impossible d'enregistrer la progression dans %1")
+                    .arg(path)
+              : QCoreApplication::translate("ProgressWriteError",
+                                            "Impossible d'enregistrer la progression dans %1 : %2.")
+                    .arg(path, reason))
 {
 }

@@ -46,8 +46,9 @@ public:
 };
 
 // The learner's progress could not be written; the file is as it was.
+// reason: why, as the learner is told (« le disque est plein »).
 class ProgressWriteError : public VeliskError
 {
 public:
-    explicit ProgressWriteError(const QString &path);
+    explicit ProgressWriteError(const QString &path, const QString &reason = {});
 };

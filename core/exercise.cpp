@@ -14,19 +14,19 @@ QString Exercise::message(Fault fault)
     case Fault::None:
         break;
     case Fault::Start:
-        return QStringLiteral("Commence ici");
+        return tr("Commence ici");
     case Fault::Backwards:
-        return QStringLiteral("Dans l'autre sens");
+        return tr("Dans l'autre sens");
     case Fault::Shape:
-        return QStringLiteral("La forme n'y est pas encore");
+        return tr("La forme n'y est pas encore");
     case Fault::TooSmall:
-        return QStringLiteral("Trop petit");
+        return tr("Trop petit");
     case Fault::TooLarge:
-        return QStringLiteral("Trop grand");
+        return tr("Trop grand");
     case Fault::Later:
-        return QStringLiteral("Ce trait vient plus tard");
+        return tr("Ce trait vient plus tard");
     case Fault::Missing:
-        return QStringLiteral("Il manque un trait");
+        return tr("Il manque un trait");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "core/strokechecker.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // One letter or word written stroke by stroke at one level: which stroke
@@ -10,6 +11,8 @@
 // when to show the model's stroke as a hint, and the stars at the end.
 class Exercise
 {
+    Q_DECLARE_TR_FUNCTIONS(Exercise)
+
 public:
     Exercise() = default;
     Exercise(StrokeList model, strokecheck::Options options);

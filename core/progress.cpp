@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/progress.h"
 
+#include "core/boundedread.h"
+#include "core/clock.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 
@@ -9,9 +11,14 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <utility>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,22 +27,14 @@ const QString lettersKey = QStringLiteral("letters");
 const QString starsKey = QStringLiteral("stars");
 const QString dateKey = QStringLiteral("date");
 
-QString levelKey(int level)
-{
-    switch (level) {
-    case 2:
-        return QStringLiteral("repasser");
-    case 3:
-        return QStringLiteral("recopier");
-    case 4:
-        return QStringLiteral("memoire");
-    }
-    return {};
-}
-
 QString letterKey(quint8 letter)
 {
     return QString(cp1251::toUnicode(letter));
+}
+
+bool isPlainFile(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) && status.st_size <= Progress::largestFile;
 }
 
 } // namespace
@@ -46,49 +45,77 @@ QString Progress::defaultPath()
            QStringLiteral("/progress.json");
 }
 
-Progress::Progress(QString path) : path_(std::move(path))
+Progress::Progress(QString path, FileCalls &calls) : path_(std::move(path)), calls_(&calls)
 {
-    QFile file(path_);
-    if (!file.exists())
+    read();
+}
+
+void Progress::read()
+{
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat status
+    {
+    };
+    if (::stat(name.constData(), &status) != 0) {
+        if (errno != ENOENT)
+            setAside();
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    }
+    // Looked at before it is opened, for opening a pipe waits for a writer;
+    // and looked at again once open, in case it was swapped in between.
+    if (!isPlainFile(status)) {
         setAside();
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setAside();
+        return;
+    }
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !isPlainFile(status) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setAside();
+        return;
+    }
+    const std::optional<QByteArray> bytes = readBounded(file, largestFile);
     file.close();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
+    if (!bytes || !load(*bytes))
         setAside();
-        return;
-    }
+}
+
+bool Progress::load(QByteArrayView bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
     // A newer version may add to the file, but what this one reads must
     // still be where it reads it.
     if (!document.isObject() ||
-        (document.object().contains(lettersKey) && !document.object()[lettersKey].isObject())) {
-        setAside();
-        return;
-    }
+        (document.object().contains(lettersKey) && !document.object()[lettersKey].isObject()))
+        return false;
     root_ = document.object();
+    return true;
 }
 
 void Progress::setAside()
 {
-    const QString stem =
-        path_ + QStringLiteral(".bad-") + QDate::currentDate().toString(Qt::ISODate);
+    const QString stem = path_ + QStringLiteral(".bad-") + Clock::today().toString(Qt::ISODate);
     QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(path_, aside)) {
-        notice_ = QStringLiteral("Votre progression n'a pas pu être lue. Elle a été mise de côté "
-                                 "dans « %1 », et une nouvelle progression commence.")
+    // The name is moved, never what it names: a link to a device stays a link.
+    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
+        notice_ = tr("Votre progression n'a pas pu être lue. Elle a été mise de côté "
+                     "dans « %1 », et une nouvelle progression commence.")
                       .arg(QDir::toNativeSeparators(aside));
     } else {
         // Writing over it would lose it for good: this run keeps its stars to itself.
         writable_ = false;
-        notice_ = QStringLiteral("Votre progression n'a pas pu être lue (« %1 »). Les étoiles "
-                                 "gagnées aujourd'hui ne seront pas enregistrées.")
+        notice_ = tr("Votre progression n'a pas pu être lue (« %1 »). Les étoiles "
+                     "gagnées aujourd'hui ne seront pas enregistrées.")
                       .arg(QDir::toNativeSeparators(path_));
     }
 }
@@ -98,9 +125,11 @@ QString Progress::takeNotice()
     return std::exchange(notice_, QString());
 }
 
-Progress::Best Progress::best(quint8 letter, int level) const
+Progress::Best Progress::best(quint8 letter, Level level) const
 {
-    const QJsonValue entry = root_[lettersKey][letterKey(letter)][levelKey(level)];
+    if (!levels::isWritten(level))
+        return {};
+    const QJsonValue entry = root_[lettersKey][letterKey(letter)][levels::storedName(level)];
     Best best;
     const int stars = entry[starsKey].toInt(0);
     const QDate date = QDate::fromString(entry[dateKey].toString(), Qt::ISODate);
@@ -109,18 +138,19 @@ Progress::Best Progress::best(quint8 letter, int level) const
     return best;
 }
 
-bool Progress::record(quint8 letter, int level, int stars, QDate date)
+bool Progress::record(quint8 letter, Level level, int stars, QDate date)
 {
-    if (levelKey(level).isEmpty() || stars < 1 || stars > 3 || !date.isValid() ||
+    if (!levels::isWritten(level) || stars < 1 || stars > 3 || !date.isValid() ||
         stars <= best(letter, level).stars)
         return false;
+    const QString levelKey = levels::storedName(level);
     // Only the two fields this version knows are replaced, at every depth.
     QJsonObject letters = root_[lettersKey].toObject();
     QJsonObject levels = letters[letterKey(letter)].toObject();
-    QJsonObject entry = levels[levelKey(level)].toObject();
+    QJsonObject entry = levels[levelKey].toObject();
     entry[starsKey] = stars;
     entry[dateKey] = date.toString(Qt::ISODate);
-    levels[levelKey(level)] = entry;
+    levels[levelKey] = entry;
     letters[letterKey(letter)] = levels;
     root_[lettersKey] = letters;
     return true;
@@ -131,19 +161,33 @@ void Progress::clear()
     root_.remove(lettersKey);
 }
 
-void Progress::save(const std::function<void()> &beforeCommit)
+QByteArray Progress::toJson()
 {
-    if (!writable_)
-        throw ProgressWriteError(QDir::toNativeSeparators(path_));
     if (!root_.contains(versionKey))
         root_[versionKey] = 1;
+    return QJsonDocument(root_).toJson(QJsonDocument::Indented);
+}
+
+void Progress::save(const std::function<void()> &beforeCommit)
+{
+    const QString shown = QDir::toNativeSeparators(path_);
+    if (!writable_)
+        throw ProgressWriteError(shown);
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    const QByteArray bytes = QJsonDocument(root_).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw ProgressWriteError(QDir::toNativeSeparators(path_));
-    if (beforeCommit)
-        beforeCommit();
-    if (!file.commit())
-        throw ProgressWriteError(QDir::toNativeSeparators(path_));
+    const WriteFailure failure = writeWholeFile(path_, toJson(), *calls_, beforeCommit);
+    if (!failure)
+        return;
+    QString reason;
+    if (failure.step == WriteFailure::Size)
+        reason = tr("le fichier écrit est incomplet");
+    else if (failure.error == ENOSPC)
+        reason = tr("le disque est plein");
+    else if (failure.error == EDQUOT)
+        reason = tr("le quota du disque est atteint");
+    else if (failure.error == EROFS || failure.error == EACCES || failure.error == EPERM)
+        reason = tr("le dossier est en lecture seule");
+    else
+        reason =
+            tr("erreur du système : %1").arg(QString::fromLocal8Bit(std::strerror(failure.error)));
+    throw ProgressWriteError(shown, reason);
 }

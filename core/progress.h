@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/levels.h"
+#include "core/wholefile.h"
+
+#include <QCoreApplication>
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -13,10 +17,11 @@
 // is kept as it was.
 class Progress
 {
+    Q_DECLARE_TR_FUNCTIONS(Progress)
+
 public:
-    // The levels at which the learner writes, as the copybook numbers them.
-    static constexpr int firstLevel = 2; // Repasser
-    static constexpr int lastLevel = 4;  // De mémoire
+    // Far more than years of a class's stars; a larger file is not one of ours.
+    static constexpr qint64 largestFile = 4 * 1024 * 1024;
 
     struct Best
     {
@@ -28,32 +33,46 @@ public:
     static QString defaultPath();
 
     // Reads the file at path; a missing one is a fresh start. A file that
-    // cannot be read or is not this format is renamed aside (".bad-" and the
-    // date) and a fresh progress started, with a notice for the learner.
-    explicit Progress(QString path);
+    // cannot be read or is not this format (not a plain file, larger than
+    // largestFile, not this JSON) is renamed aside (".bad-" and the date) and
+    // a fresh progress started, with a notice for the learner. Nothing but a
+    // plain file is ever opened, so a pipe or a device never holds it up.
+    // calls: how the file is written (tests fail them).
+    explicit Progress(QString path, FileCalls &calls = FileCalls::system());
+
+    // Takes bytes as the file's contents; false, and nothing changed, when
+    // they are not this format.
+    bool load(QByteArrayView bytes);
 
     // The notice of a file set aside, given once; empty when there is none.
     QString takeNotice();
 
-    Best best(quint8 letter, int level) const;
+    Best best(quint8 letter, Level level) const;
 
     // Keeps the stars when they beat the best so far; says whether they did.
-    bool record(quint8 letter, int level, int stars, QDate date);
+    // Watching wins none.
+    bool record(quint8 letter, Level level, int stars, QDate date);
 
     // Forgets every letter's stars, and what a newer version kept with them.
     void clear();
 
+    // The file's contents as save() writes them.
+    QByteArray toJson();
+
     // Writes the file whole, through a file beside it renamed over it at the
-    // end. Throws ProgressWriteError when it cannot; the file is then as it
-    // was. beforeCommit runs once everything is written, before the rename.
+    // end. Throws ProgressWriteError, saying why, when it cannot; the file is
+    // then byte for byte as it was and nothing is left beside it.
+    // beforeCommit runs once everything is written, before the rename.
     void save(const std::function<void()> &beforeCommit = {});
 
     const QString &path() const { return path_; }
 
 private:
+    void read();
     void setAside();
 
     QString path_;
+    FileCalls *calls_;
     QJsonObject root_;
     QString notice_;
     bool writable_ = true;

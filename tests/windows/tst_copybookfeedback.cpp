@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the copybook answers as the learner writes: green and red strokes, the
-// words for a fault, the pulsing start, the hint, the stars and the progress.
+// words for a fault, the pulsing start, the hint, the stars and the progress,
+// on the learner's day; what it tells of a progress it cannot read or keep;
+// its levels' buttons.
 #include "copybook/coach.h"
+#include "core/clock.h"
 #include "core/cp1251.h"
+#include "core/errors.h"
 #include "core/progress.h"
+#include "support/errorboxes.h"
 #include "windows/copybookfixture.h"
 
 #include <QComboBox>
@@ -11,6 +16,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <cerrno>
 
 using namespace copybook;
 
@@ -104,6 +111,20 @@ QString differences(QWidget &page)
              : QString();
 }
 
+// A disk that is full while full is set: every write fails as a full disk's does.
+class FillingDisk : public FileCalls
+{
+public:
+    bool full = false;
+    ssize_t write(int fd, const char *data, size_t size) override
+    {
+        if (!full)
+            return FileCalls::write(fd, data, size);
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
 struct Lesson : Window
 {
     explicit Lesson(quint8 letter, CopybookWindow::Level level) : Window(letter)
@@ -113,7 +134,8 @@ struct Lesson : Window
         window.coach().setConfirm([this] { return confirmed; });
     }
     QTemporaryDir folder;
-    Progress progress{folder.filePath(QStringLiteral("progress.json"))};
+    FillingDisk disk;
+    Progress progress{folder.filePath(QStringLiteral("progress.json")), disk};
     bool confirmed = false;
     CopybookCoach &coach() { return window.coach(); }
     const StrokeList &model() { return window.animation().strokes(); }
@@ -121,6 +143,13 @@ struct Lesson : Window
     {
         for (int i = 0; i < n; ++i)
             coach().tick();
+    }
+    // Writes the letter shown stroke by stroke along its model, no miss.
+    void writeLetter()
+    {
+        const StrokeList strokes = model();
+        for (const Stroke &stroke : strokes)
+            write(page(), Device::Mouse, along(geometry(), stroke));
     }
 };
 
@@ -142,6 +171,10 @@ private slots:
     void recommencerAsksFirst();
     void leniencyStartsAgain();
     void progressNoticeShownOnce();
+    void noticeReadableWhole();
+    void failedSaveToldOnce();
+    void levelButtons_data();
+    void levelButtons();
     void screenFollowsThePen_data();
     void screenFollowsThePen();
 };
@@ -163,6 +196,8 @@ void TestCopybookFeedback::rightStrokeTurnsGreenAndEndsWithStars()
     QFETCH(int, level);
     QFETCH(double, scale);
     const quint8 c = code(letter.toUtf8().constData());
+    const QDate day(2031, 2, 28);
+    const FixedClock clock(day);
     Lesson w(c, CopybookWindow::Level(level));
     const StrokeList model = w.model();
     const QPointF move = scale == 1 ? QPointF() : QPointF(4, 3);
@@ -193,8 +228,10 @@ void TestCopybookFeedback::rightStrokeTurnsGreenAndEndsWithStars()
     QVERIFY2(boldest > still * 3 / 2, qPrintable(QString("%1 %2").arg(still).arg(boldest)));
     QCOMPARE(count(shot(w.page()), cell, isGreen), still);
 
-    // Kept, read back from the file, and shown on the letter's button.
-    QCOMPARE(Progress(w.progress.path()).best(c, level + 1).stars, 3);
+    // Kept, read back from the file on the learner's day, and shown on the letter's button.
+    const Progress::Best kept = Progress(w.progress.path()).best(c, CopybookWindow::Level(level));
+    QCOMPARE(kept.stars, 3);
+    QCOMPARE(kept.date, day);
     QCOMPARE(w.coach().stripStars(c), 3);
     QCOMPARE(w.window.stars(c), 3);
 }
@@ -342,15 +379,15 @@ void TestCopybookFeedback::missesCostStars()
     QCOMPARE(starsShown(w), QString::fromUtf8("★★☆"));
     QCOMPARE(w.window.findChild<QLabel *>(QStringLiteral("Etoiles"))->accessibleName(),
              QStringLiteral("2 étoiles sur 3"));
-    QCOMPARE(w.progress.best(code("Н"), 2).stars, 2);
+    QCOMPARE(w.progress.best(code("Н"), Level::Trace).stars, 2);
 
     // Written again without a miss, the better stars are kept; another level is its own.
     QTest::keyClick(&w.window, Qt::Key_Delete);
     QCOMPARE(starsShown(w), QString());
     write(w.page(), Device::Mouse, along(g, model[0]));
     write(w.page(), Device::Mouse, along(g, model[1]));
-    QCOMPARE(w.progress.best(code("Н"), 2).stars, 3);
-    QCOMPARE(w.progress.best(code("Н"), 3).stars, 0);
+    QCOMPARE(w.progress.best(code("Н"), Level::Trace).stars, 3);
+    QCOMPARE(w.progress.best(code("Н"), Level::Copy).stars, 0);
     w.window.chooseLevel(CopybookWindow::Level::Copy);
     QCOMPARE(w.coach().stripStars(code("Н")), 0);
     w.window.chooseLevel(CopybookWindow::Level::Watch);
@@ -388,11 +425,11 @@ void TestCopybookFeedback::recommencerAsksFirst()
     QVERIFY(again);
     w.confirmed = false;
     again->click();
-    QCOMPARE(Progress(w.progress.path()).best(code("а"), 2).stars, 3);
+    QCOMPARE(Progress(w.progress.path()).best(code("а"), Level::Trace).stars, 3);
     QCOMPARE(w.coach().stripStars(code("а")), 3);
     w.confirmed = true;
     QTest::keyClick(&w.window, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(Progress(w.progress.path()).best(code("а"), 2).stars, 0);
+    QCOMPARE(Progress(w.progress.path()).best(code("а"), Level::Trace).stars, 0);
     QCOMPARE(w.coach().stripStars(code("а")), 0);
     QCOMPARE(w.window.stars(code("а")), 0);
 }
@@ -433,6 +470,149 @@ void TestCopybookFeedback::progressNoticeShownOnce()
     w.window.showMessage(QString());
     w.window.setProgress(&progress);
     QCOMPARE(message(w), QString());
+}
+
+// The notice of a progress set aside names its file, whose path can be long:
+// in the window as it opens, it is read whole, on as many lines as it needs.
+void TestCopybookFeedback::noticeReadableWhole()
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("apprenant/.local/share/Velisk"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/progress.json");
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not json");
+    broken.close();
+    Progress progress(path);
+    Window w;
+    QCOMPARE(w.window.size(), QSize(960, 640));
+    w.window.setProgress(&progress);
+    auto *line = w.window.findChild<QLabel *>(QStringLiteral("LigneMessage"));
+    const QString text = message(w);
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path + ".bad-")), qPrintable(text));
+    QVERIFY(QRect(QPoint(), w.page().size()).contains(line->geometry()));
+    const QRect drawn = line->fontMetrics().boundingRect(
+        line->contentsRect(), int(line->alignment()) | Qt::TextWordWrap, text);
+    QVERIFY2(line->contentsRect().contains(drawn),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(drawn.x())
+                            .arg(drawn.y())
+                            .arg(drawn.width())
+                            .arg(drawn.height())
+                            .arg(line->contentsRect().width())
+                            .arg(line->contentsRect().height())));
+    QVERIFY(drawn.height() > line->fontMetrics().height()); // more than one line
+
+    // Its letters stop short of every edge of the line: nothing cut off.
+    const QImage image = shot(*line);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isInk(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY2(left > 0 && right < image.width() - 1 && top > 0 && bottom < image.height() - 1,
+             qPrintable(QStringLiteral("ink %1-%2 x %3-%4 in %5x%6")
+                            .arg(left)
+                            .arg(right)
+                            .arg(top)
+                            .arg(bottom)
+                            .arg(image.width())
+                            .arg(image.height())));
+
+    // A short message again takes one line.
+    w.window.showMessage(QStringLiteral("Trop petit"));
+    QVERIFY(line->height() < drawn.height());
+}
+
+// A full disk is told once, why included, until a save succeeds again; the
+// stars won meanwhile are written then, none lost.
+void TestCopybookFeedback::failedSaveToldOnce()
+{
+    fixture::ErrorBoxes boxes;
+    Lesson w(code("о"), CopybookWindow::Level::Trace);
+    w.disk.full = true;
+    w.writeLetter();
+    QCOMPARE(w.coach().starsShown(), 3);
+    QCOMPARE(boxes.messages,
+             QStringList{QStringLiteral("Impossible d'enregistrer la progression dans %1 : le "
+                                        "disque est plein.")
+                             .arg(QDir::toNativeSeparators(w.progress.path()))});
+    QVERIFY(!QFile::exists(w.progress.path()));
+    QCOMPARE(QDir(w.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    w.window.chooseLetter(code("с"));
+    w.writeLetter();
+    QCOMPARE(w.coach().starsShown(), 3);
+    QCOMPARE(boxes.messages.size(), 1);
+    QCOMPARE(w.window.stars(code("с")), 3);
+
+    w.disk.full = false;
+    w.window.chooseLetter(code("а"));
+    w.writeLetter();
+    QCOMPARE(boxes.messages.size(), 1);
+    const Progress kept(w.progress.path());
+    for (const char *letter : {"о", "с", "а"})
+        QCOMPARE(kept.best(code(letter), Level::Trace).stars, 3);
+
+    // Full again: a new failure, told again, and the file as it was.
+    const QByteArray before = [&] {
+        QFile file(w.progress.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    w.disk.full = true;
+    w.window.chooseLevel(CopybookWindow::Level::Copy);
+    w.window.chooseLetter(code("о"));
+    w.writeLetter();
+    QCOMPARE(boxes.messages.size(), 2);
+    QFile file(w.progress.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+// The level buttons, as the learner reads, hears and types them.
+void TestCopybookFeedback::levelButtons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("accessible");
+    QTest::addColumn<int>("level");
+    QTest::newRow("1") << "Regarder"
+                       << "1 Regarder"
+                       << "Niveau 1 : regarder le modèle" << int(Level::Watch);
+    QTest::newRow("2") << "Repasser"
+                       << "2 Repasser"
+                       << "Niveau 2 : repasser sur le modèle" << int(Level::Trace);
+    QTest::newRow("3") << "Recopier"
+                       << "3 Recopier"
+                       << "Niveau 3 : recopier à côté du modèle" << int(Level::Copy);
+    QTest::newRow("4") << "DeMemoire"
+                       << "4 De mémoire"
+                       << "Niveau 4 : écrire de mémoire" << int(Level::Memory);
+}
+
+void TestCopybookFeedback::levelButtons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, accessible);
+    QFETCH(int, level);
+    Window w(code("о"));
+    w.window.chooseLevel(level == int(Level::Watch) ? Level::Memory : Level::Watch);
+    auto *button = w.window.findChild<QToolButton *>(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), text);
+    QCOMPARE(button->accessibleName(), accessible);
+    QCOMPARE(button->toolTip(), QStringLiteral("%1 (%2)").arg(
+                                    accessible, QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(!button->isChecked());
+    button->click();
+    QCOMPARE(int(w.window.level()), level);
+    QVERIFY(button->isChecked());
 }
 
 // The page repaints only the boxes that change: the ink of each move as it
