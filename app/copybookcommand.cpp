@@ -8,7 +8,10 @@
 #include "core/errors.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
+#include "core/wholefile.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,28 +24,52 @@
 
 namespace {
 
+class CopybookCommand
+{
+    Q_DECLARE_TR_FUNCTIONS(CopybookCommand)
+};
+
 constexpr int badArguments = 2;
 constexpr int fontsMissing = 1;
+constexpr int writeFailed = 3;
 constexpr qsizetype longestText = 26;
+// A text echoed in a message is cut here, so a long one does not fill the console.
+constexpr qsizetype longestEcho = 40;
 
-const QString helpText = QStringLiteral(
-    "Utilisation : velisk\n"
-    "              velisk --copybook FICHIER.pdf [--size 4|6|8] TEXTE...\n"
-    "\n"
-    "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
-    "il passe au premier plan.\n"
-    "\n"
-    "  --copybook FICHIER.pdf  écrit dans FICHIER.pdf les pages de cahier de chaque\n"
-    "                          TEXTE (une lettre ou un mot russe) : le modèle, des\n"
-    "                          lignes à repasser et des lignes à recopier. Aucune\n"
-    "                          fenêtre ne s'ouvre et aucun écran n'est nécessaire ;\n"
-    "                          ce n'est pas un second lancement de Velisk : un\n"
-    "                          Velisk déjà ouvert n'est pas dérangé.\n"
-    "  --size 4|6|8            hauteur des minuscules en millimètres (8 par défaut)\n"
-    "  --help                  affiche cette aide\n"
-    "  --version               affiche la version\n"
-    "\n"
-    "Codes de sortie : 0 réussite, 1 polices absentes, 2 argument incorrect.\n");
+QString helpText()
+{
+    return CopybookCommand::tr(
+        "Utilisation : velisk\n"
+        "              velisk --copybook FICHIER.pdf [--size 4|6|8] TEXTE...\n"
+        "\n"
+        "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
+        "il passe au premier plan.\n"
+        "\n"
+        "  --copybook FICHIER.pdf  écrit dans FICHIER.pdf les pages de cahier de chaque\n"
+        "                          TEXTE (une lettre ou un mot russe) : le modèle, des\n"
+        "                          lignes à repasser et des lignes à recopier. Aucune\n"
+        "                          fenêtre ne s'ouvre et aucun écran n'est nécessaire ;\n"
+        "                          ce n'est pas un second lancement de Velisk : un\n"
+        "                          Velisk déjà ouvert n'est pas dérangé. Un fichier du\n"
+        "                          même nom n'est remplacé qu'une fois les pages\n"
+        "                          entièrement écrites.\n"
+        "  --size 4|6|8            hauteur des minuscules en millimètres (8 par défaut)\n"
+        "  --help                  affiche cette aide\n"
+        "  --version               affiche la version\n"
+        "\n"
+        "Codes de sortie : 0 réussite, 1 polices absentes, 2 argument incorrect,\n"
+        "3 écriture impossible (disque plein, dossier en lecture seule...).\n");
+}
+
+// A text as a message shows it: whole up to 40 characters, else its start and « … ».
+QString echoed(const QString &text)
+{
+    if (text.size() <= longestEcho)
+        return text;
+    const qsizetype cut =
+        text.at(longestEcho - 1).isHighSurrogate() ? longestEcho - 1 : longestEcho;
+    return text.left(cut) + QStringLiteral("…");
+}
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -96,7 +123,7 @@ Parsed parse(const QStringList &arguments)
         } else if (name == QLatin1String("--copybook")) {
             const auto value = valueOf(arguments, i, name);
             if (!value || value->isEmpty())
-                return QStringLiteral("--copybook attend le nom du fichier PDF à écrire.");
+                return CopybookCommand::tr("--copybook attend le nom du fichier PDF à écrire.");
             request.output = *value;
         } else if (name == QLatin1String("--size")) {
             const auto value = valueOf(arguments, i, name);
@@ -104,21 +131,21 @@ Parsed parse(const QStringList &arguments)
             const auto size = std::find_if(pageXHeights.begin(), pageXHeights.end(),
                                            [&](int mm) { return text == QString::number(mm); });
             if (size == pageXHeights.end())
-                return QStringLiteral("--size attend 4, 6 ou 8 (millimètres), pas « %1 ».")
-                    .arg(text);
+                return CopybookCommand::tr("--size attend 4, 6 ou 8 (millimètres), pas « %1 ».")
+                    .arg(echoed(text));
             request.size = *size;
             sizeGiven = true;
         } else {
-            return QStringLiteral("option inconnue : %1").arg(argument);
+            return CopybookCommand::tr("option inconnue : %1").arg(echoed(argument));
         }
     }
     if (request.help || request.version)
         return request;
     if (request.output.isEmpty()) {
         if (sizeGiven || !request.texts.isEmpty())
-            return QStringLiteral("il manque --copybook FICHIER.pdf.");
+            return CopybookCommand::tr("il manque --copybook FICHIER.pdf.");
     } else if (request.texts.isEmpty()) {
-        return QStringLiteral("aucun texte à écrire : donnez une lettre ou un mot.");
+        return CopybookCommand::tr("aucun texte à écrire : donnez une lettre ou un mot.");
     }
     return request;
 }
@@ -127,10 +154,10 @@ Parsed parse(const QStringList &arguments)
 std::variant<QByteArray, QString> checked(const QString &text, const FontFiles &fonts)
 {
     if (text.isEmpty())
-        return QStringLiteral("texte vide : donnez une lettre ou un mot.");
+        return CopybookCommand::tr("texte vide : donnez une lettre ou un mot.");
     if (text.size() > longestText)
-        return QStringLiteral("« %1 » est trop long : %2 caractères au plus.")
-            .arg(text)
+        return CopybookCommand::tr("« %1 » est trop long : %2 caractères au plus.")
+            .arg(echoed(text))
             .arg(longestText);
     const auto bytes = cp1251::fromUnicode(text);
     const auto codeAt = [&](qsizetype i) { return bytes ? quint8(bytes->at(i)) : quint8(0); };
@@ -138,24 +165,26 @@ std::variant<QByteArray, QString> checked(const QString &text, const FontFiles &
     for (qsizetype i = 0; i < text.size(); ++i)
         anyLetter = anyLetter || alphabet::isLetter(codeAt(i));
     if (!anyLetter)
-        return QStringLiteral("« %1 » ne contient aucune lettre cyrillique.").arg(text);
+        return CopybookCommand::tr("« %1 » ne contient aucune lettre cyrillique.")
+            .arg(echoed(text));
     for (qsizetype i = 0; i < text.size(); ++i) {
         const quint8 code = codeAt(i);
         if (!bytes || !(alphabet::isLetter(code) || code == ' ' || fonts.ponctu.find(code)))
-            return QStringLiteral("Velisk ne sait pas écrire « %1 » dans « %2 ».")
+            return CopybookCommand::tr("Velisk ne sait pas écrire « %1 » dans « %2 ».")
                 .arg(text.at(i))
-                .arg(text);
+                .arg(echoed(text));
     }
     return *bytes;
 }
 
 int fail(const QString &message)
 {
-    print(stderr, QStringLiteral("velisk : %1\nEssayez « velisk --help ».\n").arg(message));
+    print(stderr, CopybookCommand::tr("velisk : %1\nEssayez « velisk --help ».\n").arg(message));
     return badArguments;
 }
 
-int writePages(const Request &request, int &argc, char **argv)
+int writePages(const Request &request, int &argc, char **argv, const QString &fontFolder,
+               FileCalls &calls)
 {
     // Pages need fonts and a painter but never a screen: whatever display the
     // console has, it is left alone.
@@ -168,10 +197,11 @@ int writePages(const Request &request, int &argc, char **argv)
     });
     QGuiApplication application(argc, argv);
 
-    const FontFiles fonts = loadFontFiles(QCoreApplication::applicationDirPath() + '/');
+    const FontFiles fonts = loadFontFiles(
+        (fontFolder.isEmpty() ? QCoreApplication::applicationDirPath() : fontFolder) + '/');
     if (!fonts.complete) {
-        print(stderr,
-              QStringLiteral("Un fichier important (polices) est absent. Programme interrompu.\n"));
+        print(stderr, CopybookCommand::tr(
+                          "Un fichier important (polices) est absent. Programme interrompu.\n"));
         return fontsMissing;
     }
 
@@ -188,23 +218,42 @@ int writePages(const Request &request, int &argc, char **argv)
         return fontsMissing;
     }
 
-    QFile file(request.output);
-    if (QFileInfo(request.output).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("impossible d'écrire le fichier %1.")
-                        .arg(QDir::toNativeSeparators(request.output)));
+    // A name that cannot be a file is a wrong argument, told before any page is drawn.
+    const QFileInfo target(request.output);
+    const QString shown = QDir::toNativeSeparators(request.output);
+    if (target.isDir() || !target.absoluteDir().exists())
+        return fail(CopybookCommand::tr("impossible d'écrire le fichier %1.").arg(shown));
     PageOptions options;
     options.xHeightMm = request.size;
     const CopybookRuling ruling = copybookRuling(fonts.sans);
-    if (!writeCopybookPdf(file, paperFor(QLocale::system()), models, ruling, options) ||
-        !file.flush())
-        return fail(QStringLiteral("impossible d'écrire le fichier %1.")
-                        .arg(QDir::toNativeSeparators(request.output)));
+    // The whole document first, then the file: an earlier one of that name is
+    // replaced only once every byte is on the disk.
+    QByteArray document;
+    QBuffer buffer(&document);
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !writeCopybookPdf(buffer, paperFor(QLocale::system()), models, ruling, options)) {
+        print(stderr, CopybookCommand::tr("velisk : écriture impossible : %1 : les pages n'ont pas "
+                                          "pu être dessinées.\n")
+                          .arg(shown));
+        return writeFailed;
+    }
+    if (const WriteFailure failure = writeWholeFile(request.output, document, calls)) {
+        print(stderr, CopybookCommand::tr("velisk : écriture impossible : %1 : %2.\n")
+                          .arg(shown, reasonOf(failure)));
+        return writeFailed;
+    }
     return 0;
 }
 
 } // namespace
 
 std::optional<int> runCommandLine(int &argc, char **argv)
+{
+    return runCommandLine(argc, argv, QString(), FileCalls::system());
+}
+
+std::optional<int> runCommandLine(int &argc, char **argv, const QString &fontFolder,
+                                  FileCalls &calls)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -218,12 +267,12 @@ std::optional<int> runCommandLine(int &argc, char **argv)
         return fail(*error);
     const Request &request = std::get<Request>(parsed);
     if (request.help) {
-        print(stdout, helpText);
+        print(stdout, helpText());
         return 0;
     }
     if (request.version) {
         print(stdout, QStringLiteral("Velisk " VELISK_VERSION "\n"));
         return 0;
     }
-    return writePages(request, argc, argv);
+    return writePages(request, argc, argv, fontFolder, calls);
 }

@@ -177,17 +177,5 @@ void Progress::save(const std::function<void()> &beforeCommit)
     const WriteFailure failure = writeWholeFile(path_, toJson(), *calls_, beforeCommit);
     if (!failure)
         return;
-    QString reason;
-    if (failure.step == WriteFailure::Size)
-        reason = tr("le fichier écrit est incomplet");
-    else if (failure.error == ENOSPC)
-        reason = tr("le disque est plein");
-    else if (failure.error == EDQUOT)
-        reason = tr("le quota du disque est atteint");
-    else if (failure.error == EROFS || failure.error == EACCES || failure.error == EPERM)
-        reason = tr("le dossier est en lecture seule");
-    else
-        reason =
-            tr("erreur du système : %1").arg(QString::fromLocal8Bit(std::strerror(failure.error)));
-    throw ProgressWriteError(shown, reason);
+    throw ProgressWriteError(shown, reasonOf(failure));
 }

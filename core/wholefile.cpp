@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/wholefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,4 +153,32 @@ WriteFailure writeWholeFile(const QString &path, QByteArrayView bytes, FileCalls
         ::close(dir);
     }
     return {};
+}
+
+namespace {
+
+class WholeFile
+{
+    Q_DECLARE_TR_FUNCTIONS(WholeFile)
+};
+
+} // namespace
+
+QString reasonOf(const WriteFailure &failure)
+{
+    if (failure.step == WriteFailure::Size)
+        return WholeFile::tr("le fichier écrit est incomplet");
+    switch (failure.error) {
+    case ENOSPC:
+        return WholeFile::tr("le disque est plein");
+    case EDQUOT:
+        return WholeFile::tr("le quota du disque est atteint");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return WholeFile::tr("le dossier est en lecture seule");
+    default:
+        return WholeFile::tr("erreur du système : %1")
+            .arg(QString::fromLocal8Bit(std::strerror(failure.error)));
+    }
 }

@@ -55,3 +55,6 @@ struct WriteFailure
 WriteFailure writeWholeFile(const QString &path, QByteArrayView bytes,
                             FileCalls &calls = FileCalls::system(),
                             const std::function<void()> &beforeRename = {});
+
+// Why a write failed, as a learner or a teacher is told (« le disque est plein »).
+QString reasonOf(const WriteFailure &failure);

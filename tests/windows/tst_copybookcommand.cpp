@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -48,6 +50,7 @@ private slots:
     void helpAndVersion_data();
     void helpAndVersion();
     void missingFontsEndWithOne();
+    void fullDiskKeepsTheEarlierFile();
 
 private:
     QTemporaryDir dir_;
@@ -98,6 +101,19 @@ void TestCopybookCommand::badArguments_data()
         << QStringList{"--copybook", keep, QString(27, QChar(0x0430))}
         << QString("velisk : « %1 » est trop long : 26 caractères au plus.\n")
                .arg(QString(27, QChar(0x0430)));
+    // What a message echoes is cut at 40 characters.
+    const QString tenThousand(10000, QChar(0x0430));
+    QTest::newRow("ten thousand letters")
+        << QStringList{"--copybook", keep, tenThousand}
+        << QString("velisk : « %1… » est trop long : 26 caractères au plus.\n")
+               .arg(tenThousand.left(40));
+    QTest::newRow("a long option")
+        << QStringList{"--copybook", keep, "--" + QString(100, 'x'), "мама"}
+        << QString("velisk : option inconnue : --%1…\n").arg(QString(38, 'x'));
+    QTest::newRow("a long size")
+        << QStringList{"--copybook", keep, "--size=" + QString(50, '8'), "мама"}
+        << QString("velisk : --size attend 4, 6 ou 8 (millimètres), pas « %1… ».\n")
+               .arg(QString(40, '8'));
     QTest::newRow("no text") << QStringList{"--copybook", keep}
                              << "velisk : aucun texte à écrire : donnez une lettre ou un mot.\n";
     QTest::newRow("no file") << QStringList{"--copybook"}
@@ -150,7 +166,8 @@ void TestCopybookCommand::helpAndVersion_data()
                                          "aucun écran n'est nécessaire",
                                          "ce n'est pas un second lancement de Velisk",
                                          "Velisk déjà ouvert n'est pas dérangé",
-                                         "2 argument incorrect"};
+                                         "2 argument incorrect",
+                                         "3 écriture impossible"};
     QTest::newRow("version") << "--version" << QStringList{"Velisk 1.0\n"};
 }
 
@@ -176,6 +193,43 @@ void TestCopybookCommand::missingFontsEndWithOne()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("Un fichier important (polices) est absent. Programme interrompu."));
     QVERIFY(!QFile::exists(path));
+}
+
+// A real disk too small for the pages, as root can mount one: exit code 3,
+// the reason told, the earlier file whole and nothing else left on it.
+void TestCopybookCommand::fullDiskKeepsTheEarlierFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a small disk needs root");
+    QTemporaryDir point;
+    int exitCode = -1;
+    pdf::tool("mount", {"-t", "tmpfs", "-o", "size=128k", "velisk-full", point.path()}, &exitCode);
+    if (exitCode != 0)
+        QSKIP("no tmpfs can be mounted here");
+    struct Unmount
+    {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {path}); }
+    } unmount{point.path()};
+
+    const QString path = point.filePath("pages.pdf");
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write(earlierContent);
+    earlier.close();
+    // Every letter, capital and small: megabytes of pages at 8 mm.
+    QStringList letters;
+    for (const QChar letter :
+         QString("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"))
+        letters.append(letter);
+    const Run run = velisk(QStringList{"--copybook", path} + letters);
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err,
+             QString("velisk : écriture impossible : %1 : le disque est plein.\n").arg(path));
+    QCOMPARE(QDir(point.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), earlierContent);
 }
 
 QTEST_GUILESS_MAIN(TestCopybookCommand)
