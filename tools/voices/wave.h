@@ -44,12 +44,13 @@ inline std::optional<Wave> readWave(const QString &path)
     return wave;
 }
 
-// The median pitch of a take in hertz, from 40 ms frames 10 ms apart: each
+// The pitch in hertz of each voiced frame of a take, from 40 ms frames 10 ms
+// apart, in order: each
 // loud frame's period is the first lag (60 to 400 Hz) where the normalised
 // difference of the frame with itself shifted dips under 0.15 (the YIN
 // method, which does not mistake a strong harmonic for the pitch), or else
 // the deepest dip if it is under 0.4; frames with neither are unvoiced.
-inline std::optional<double> medianPitch(const Wave &wave)
+inline QList<double> framePitches(const Wave &wave)
 {
     const int frame = int(wave.rate * 4 / 100), hop = int(wave.rate / 100);
     const int shortest = int(wave.rate / 400), longest = int(wave.rate / 60);
@@ -90,6 +91,13 @@ inline std::optional<double> medianPitch(const Wave &wave)
         if (period)
             pitches << double(wave.rate) / period;
     }
+    return pitches;
+}
+
+// The median of the voiced frames' pitches, none for fewer than 3 of them.
+inline std::optional<double> medianPitch(const Wave &wave)
+{
+    QList<double> pitches = framePitches(wave);
     if (pitches.size() < 3)
         return std::nullopt;
     std::sort(pitches.begin(), pitches.end());
