@@ -19,10 +19,9 @@ CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animati
     : QWidget(parent), ruling_(ruling), animation_(animation)
 {
     setObjectName(QStringLiteral("Page"));
-    setAccessibleName(QStringLiteral("Page du cahier"));
-    setAccessibleDescription(
-        QStringLiteral("Le modèle à gauche, votre case à droite : écrivez avec la souris, "
-                       "le doigt ou le stylet."));
+    setAccessibleName(tr("Page du cahier"));
+    setAccessibleDescription(tr("Le modèle à gauche, votre case à droite : écrivez avec la souris, "
+                                "le doigt ou le stylet."));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);

@@ -4,6 +4,7 @@
 #include "copybook/copybookpainter.h"
 #include "copybook/palette.h"
 
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +13,11 @@
 #include <cmath>
 
 namespace {
+
+class CopybookPages
+{
+    Q_DECLARE_TR_FUNCTIONS(CopybookPages)
+};
 
 // Every length below is in millimetres on paper.
 constexpr double margin = 15;
@@ -153,7 +159,7 @@ public:
             texts.append(models_[block.model].text);
         painter_.setPen(palette::ink);
         const double width = sheet_.content().width();
-        const QString name = QStringLiteral("Nom : ______  Date : ______");
+        const QString name = CopybookPages::tr("Nom : ______  Date : ______");
         paintText(painter_, {0, 7}, 13, name, Qt::AlignLeft);
         paintText(painter_, {width, 7}, 13, texts.join(QStringLiteral("  ")), Qt::AlignRight,
                   width / 2);
@@ -161,7 +167,7 @@ public:
             paintBlock(block);
         painter_.setPen(palette::ink);
         paintText(painter_, {width / 2, sheet_.content().height() - 1.5}, 9,
-                  QStringLiteral("%1 / %2").arg(number).arg(count), Qt::AlignHCenter);
+                  CopybookPages::tr("%1 / %2").arg(number).arg(count), Qt::AlignHCenter);
     }
 
 private:

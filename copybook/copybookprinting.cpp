@@ -4,19 +4,29 @@
 #include "controls/module.h"
 #include "copybook/pageprinter.h"
 
+#include "copybook/pagesize.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/strokes.h"
-#include "copybook/pagesize.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QStandardPaths>
+
+namespace {
+
+class CopybookPrinting
+{
+    Q_DECLARE_TR_FUNCTIONS(CopybookPrinting)
+};
+
+} // namespace
 
 QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word)
 {
@@ -39,9 +49,11 @@ QComboBox *pageSizeChooser(QWidget *window)
     auto *chooser = new QComboBox(window);
     chooser->setObjectName(QStringLiteral("TaillePages"));
     for (int mm : pageXHeights)
-        chooser->addItem(QStringLiteral("%1 mm").arg(mm), mm);
-    chooser->setAccessibleName(QStringLiteral("Hauteur des minuscules sur les pages imprimées"));
-    chooser->setToolTip(QStringLiteral("Hauteur des minuscules sur les pages imprimées (Ctrl+T)"));
+        chooser->addItem(CopybookPrinting::tr("%1 mm").arg(mm), mm);
+    chooser->setAccessibleName(
+        CopybookPrinting::tr("Hauteur des minuscules sur les pages imprimées"));
+    chooser->setToolTip(
+        CopybookPrinting::tr("Hauteur des minuscules sur les pages imprimées (Ctrl+T)"));
     // Typing on the page chooses letters: the chooser never takes the keys.
     chooser->setFocusPolicy(Qt::NoFocus);
     auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), window);
@@ -72,14 +84,14 @@ void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageMode
             QStringLiteral("Impossible d'imprimer : le module d'impression %1 ne se charge pas.")
                 .arg(QDir::toNativeSeparators(printModule)));
     PrintJob job;
-    job.dialogTitle = QStringLiteral("Imprimer des pages de cahier");
-    job.documentName = QStringLiteral("Cahier - %1").arg(models.first().text);
+    job.dialogTitle = CopybookPrinting::tr("Imprimer des pages de cahier");
+    job.documentName = CopybookPrinting::tr("Cahier - %1").arg(models.first().text);
     job.paper = paperFor(QLocale::system());
     job.paint = [&](QPagedPaintDevice &printer) {
         return paintCopybookPages(printer, models, copybookRuling(fonts.sans), options);
     };
     if (printWithDialog(parent, job) == PrintOutcome::Failed)
-        throw VeliskError(QStringLiteral("Impossible d'imprimer les pages de cahier."));
+        throw VeliskError(CopybookPrinting::tr("Impossible d'imprimer les pages de cahier."));
 }
 
 void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
@@ -89,11 +101,11 @@ void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageMo
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(folder).filePath(
-        QStringLiteral("Cahier %1.pdf")
+        CopybookPrinting::tr("Cahier %1.pdf")
             .arg(models.size() == 1 ? models.first().text
                                     : models.first().text + models.last().text));
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer en PDF"),
-                                                suggested, QStringLiteral("PDF (*.pdf)"));
+    QString path = QFileDialog::getSaveFileName(parent, CopybookPrinting::tr("Enregistrer en PDF"),
+                                                suggested, CopybookPrinting::tr("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -103,6 +115,6 @@ void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageMo
         !writeCopybookPdf(file, paperFor(QLocale::system()), models, copybookRuling(fonts.sans),
                           options) ||
         !file.flush())
-        throw VeliskError(QStringLiteral("Impossible d'écrire le fichier %1")
+        throw VeliskError(CopybookPrinting::tr("Impossible d'écrire le fichier %1")
                               .arg(QDir::toNativeSeparators(path)));
 }
