@@ -5,14 +5,15 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-bool installQtTranslations(QCoreApplication &application)
+QTranslator *installQtTranslations(QCoreApplication &application)
 {
     // French whatever the system's language: the whole interface is French.
     auto *translator = new QTranslator(&application);
     if (!translator->load(QStringLiteral("qtbase_fr"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return nullptr;
     }
-    return QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }

@@ -2,9 +2,10 @@
 #pragma once
 
 class QCoreApplication;
+class QTranslator;
 
 // Qt's own texts in French (standard buttons, the file and print dialogs),
 // from Qt's translations of the system: Velisk's own texts are French at
 // source. Without them installed, Qt's texts stay as Qt writes them.
-// Returns whether they were found.
-bool installQtTranslations(QCoreApplication &application);
+// Returns the translator installed, owned by the application, or none.
+QTranslator *installQtTranslations(QCoreApplication &application);

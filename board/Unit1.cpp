@@ -124,7 +124,7 @@ void TForm1::_192MouseUp(TImage *sender)
         PaintBox1->rectangle(0, 0, PaintBox1->width(), PaintBox1->height());
 
         PaintBox1->setAccessibleDescription(
-            QStringLiteral("Tracé de la lettre %1").arg(cp1251::toUnicode(code)));
+            tr("Tracé de la lettre %1").arg(cp1251::toUnicode(code)));
         TracerLettre(letterboard::capitalX, code);
         if (Arret) {
             Arret = false;

@@ -58,14 +58,14 @@ void TForm1::createControls()
     };
 
     BoutonFermer = addImage(this, "BoutonFermer", art(QStringLiteral("fermer")), {596, 10, 19, 19});
-    BoutonFermer->setToolTip(withKey(QStringLiteral("Fermer"), BoardAction::Close));
+    BoutonFermer->setToolTip(withKey(tr("Fermer"), BoardAction::Close));
     BoutonFermer->setCursor(Qt::ArrowCursor);
     BoutonFermer->setPressable(true);
     connect(BoutonFermer, &TImage::clicked, this, &TForm1::BoutonFermerClick);
 
     BoutonReduire =
         addImage(this, "BoutonReduire", art(QStringLiteral("reduire")), {573, 10, 19, 19});
-    BoutonReduire->setToolTip(withKey(QStringLiteral("Réduire"), BoardAction::Minimise));
+    BoutonReduire->setToolTip(withKey(tr("Réduire"), BoardAction::Minimise));
     BoutonReduire->setCursor(Qt::ArrowCursor);
     BoutonReduire->setPressable(true);
     connect(BoutonReduire, &TImage::clicked, this, &TForm1::BoutonReduireClick);
@@ -78,10 +78,10 @@ void TForm1::createControls()
                                  {letter.left, letter.top, letterImageWidth, letterImageHeight});
         pressable(image, &TForm1::_192MouseUp);
         const QChar capital = cp1251::toUnicode(quint8(code));
-        image->setToolTip(QStringLiteral("Lettre %1 (touche %1)").arg(capital));
-        image->setAccessibleName(QStringLiteral("Lettre %1").arg(capital));
+        image->setToolTip(tr("Lettre %1 (touche %1)").arg(capital));
+        image->setAccessibleName(tr("Lettre %1").arg(capital));
         image->setAccessibleDescription(
-            QStringLiteral("Tracer %1 puis %2 (touche %1)")
+            tr("Tracer %1 puis %2 (touche %1)")
                 .arg(capital, cp1251::toUnicode(alphabet::smallOf(quint8(code)))));
     }
 
@@ -115,11 +115,11 @@ void TForm1::createControls()
 
     EntendreFemme =
         addImage(this, "EntendreFemme", art(QStringLiteral("femme")), {62, 230, 60, 40});
-    EntendreFemme->setToolTip(withKey(QStringLiteral("Prononciation"), BoardAction::VoiceWoman));
+    EntendreFemme->setToolTip(withKey(tr("Prononciation"), BoardAction::VoiceWoman));
     pressable(EntendreFemme, &TForm1::EntendreFemmeMouseUp);
     EntendreHomme =
         addImage(this, "EntendreHomme", art(QStringLiteral("homme")), {484, 230, 60, 40});
-    EntendreHomme->setToolTip(withKey(QStringLiteral("Prononciation"), BoardAction::VoiceMan));
+    EntendreHomme->setToolTip(withKey(tr("Prononciation"), BoardAction::VoiceMan));
     pressable(EntendreHomme, &TForm1::EntendreHommeMouseUp);
 
     PanelInfo = new TPanel(this);
@@ -136,19 +136,19 @@ void TForm1::createControls()
 
     Stop = addImage(this, "Stop", art(QStringLiteral("stop")), {298, 322, 36, 36});
     pressable(Stop, &TForm1::StopMouseUp);
-    Stop->setToolTip(withKey(QStringLiteral("Arrêter le tracé"), BoardAction::Stop));
+    Stop->setToolTip(withKey(tr("Arrêter le tracé"), BoardAction::Stop));
     ImageMot = addImage(this, "ImageMot", art(QStringLiteral("mot")), {286, 10, 60, 40});
-    ImageMot->setToolTip(withKey(QStringLiteral("Mot entier"), BoardAction::WordSheet));
+    ImageMot->setToolTip(withKey(tr("Mot entier"), BoardAction::WordSheet));
     pressable(ImageMot, &TForm1::ImageMotMouseUp);
     ImageCahier = addImage(this, "ImageCahier", art(QStringLiteral("cahier")), {20, 10, 56, 40});
-    ImageCahier->setToolTip(QStringLiteral("S'exercer à écrire"));
-    ImageCahier->setAccessibleName(QStringLiteral("S'exercer à écrire (F2)"));
+    ImageCahier->setToolTip(tr("S'exercer à écrire"));
+    ImageCahier->setAccessibleName(tr("S'exercer à écrire (F2)"));
     pressable(ImageCahier, &TForm1::ImageCahierMouseUp);
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
             &TForm1::openCopybook);
     BoutonCacher =
         addImage(PanelInfo, "BoutonCacher", art(QStringLiteral("fermer")), {290, 8, 19, 19});
-    BoutonCacher->setToolTip(withKey(QStringLiteral("Fermer"), BoardAction::HideNote));
+    BoutonCacher->setToolTip(withKey(tr("Fermer"), BoardAction::HideNote));
     BoutonCacher->setCursor(Qt::ArrowCursor);
     pressable(BoutonCacher, &TForm1::BoutonCacherMouseUp);
 
@@ -157,9 +157,9 @@ void TForm1::createControls()
     ImageBrizel->setPressable(true);
     connect(ImageBrizel, &TImage::clicked, this, &TForm1::ImageBrizelClick);
 
-    PanelEscargot->setToolTip(withKey(QStringLiteral("Vitesse lente"), BoardAction::SpeedSlow));
-    PanelPlume->setToolTip(withKey(QStringLiteral("Vitesse normale"), BoardAction::SpeedNormal));
-    PanelFusee->setToolTip(withKey(QStringLiteral("Vitesse rapide"), BoardAction::SpeedFast));
+    PanelEscargot->setToolTip(withKey(tr("Vitesse lente"), BoardAction::SpeedSlow));
+    PanelPlume->setToolTip(withKey(tr("Vitesse normale"), BoardAction::SpeedNormal));
+    PanelFusee->setToolTip(withKey(tr("Vitesse rapide"), BoardAction::SpeedFast));
 
     // What a screen reader says of each control: its name, then what it does and its key.
     const auto describe = [](QWidget *widget, const QString &name, const QString &description,
@@ -168,38 +168,33 @@ void TForm1::createControls()
         widget->setAccessibleDescription(
             action == BoardAction::None ? description : withKey(description, action));
     };
-    describe(BoutonFermer, QStringLiteral("Fermer"), QStringLiteral("Quitter Velisk"),
-             BoardAction::Close);
-    describe(BoutonReduire, QStringLiteral("Réduire"), QStringLiteral("Réduire la fenêtre"),
-             BoardAction::Minimise);
-    describe(PanelEscargot, QStringLiteral("Vitesse : escargot, lente"),
-             QStringLiteral("Une pause de 10 millisecondes après chaque point"),
-             BoardAction::SpeedSlow);
-    describe(PanelPlume, QStringLiteral("Vitesse : plume, normale"),
-             QStringLiteral("Une pause d'une milliseconde après chaque point"),
-             BoardAction::SpeedNormal);
-    describe(PanelFusee, QStringLiteral("Vitesse : fusée, rapide"),
-             QStringLiteral("Aucune pause entre les points"), BoardAction::SpeedFast);
-    describe(EntendreFemme, QStringLiteral("Entendre la voix de femme"),
-             QStringLiteral("Le nom russe de la lettre choisie"), BoardAction::VoiceWoman);
-    describe(EntendreHomme, QStringLiteral("Entendre la voix d'homme"),
-             QStringLiteral("Le nom russe de la lettre choisie"), BoardAction::VoiceMan);
-    describe(Stop, QStringLiteral("Arrêter le tracé"),
-             QStringLiteral("La lettre s'arrête avant son point suivant"), BoardAction::Stop);
-    describe(ImageMot, QStringLiteral("Mot entier"),
-             QStringLiteral("Ouvrir la feuille où écrire un mot"), BoardAction::WordSheet);
-    describe(BoutonCacher, QStringLiteral("Masquer la note"),
-             QStringLiteral("Fermer la note sur la lettre"), BoardAction::HideNote);
-    describe(ImageBrizel, QStringLiteral("Crédits"), QStringLiteral("Masquer les crédits"));
-    describe(PaintBox1, QStringLiteral("Tableau"), QStringLiteral("Aucune lettre tracée"));
-    describe(PanelInfo, QStringLiteral("Note sur la lettre"), QString());
-    describe(Info, QStringLiteral("Info"), QString());
-    describe(ImageInfo, QStringLiteral("Note sur la lettre"),
-             QStringLiteral("La lettre imprimée et cursive, son nom et sa prononciation"));
-    for (const char *name : {"Escargot", "Plume", "Fusee"}) {
-        auto *picture = findChild<TImage *>(QLatin1String(name));
-        picture->setAccessibleName(QString::fromUtf8(name == QByteArray("Fusee") ? "Fusée" : name));
-    }
+    describe(BoutonFermer, tr("Fermer"), tr("Quitter Velisk"), BoardAction::Close);
+    describe(BoutonReduire, tr("Réduire"), tr("Réduire la fenêtre"), BoardAction::Minimise);
+    describe(PanelEscargot, tr("Vitesse : escargot, lente"),
+             tr("Une pause de 10 millisecondes après chaque point"), BoardAction::SpeedSlow);
+    describe(PanelPlume, tr("Vitesse : plume, normale"),
+             tr("Une pause d'une milliseconde après chaque point"), BoardAction::SpeedNormal);
+    describe(PanelFusee, tr("Vitesse : fusée, rapide"), tr("Aucune pause entre les points"),
+             BoardAction::SpeedFast);
+    describe(EntendreFemme, tr("Entendre la voix de femme"),
+             tr("Le nom russe de la lettre choisie"), BoardAction::VoiceWoman);
+    describe(EntendreHomme, tr("Entendre la voix d'homme"), tr("Le nom russe de la lettre choisie"),
+             BoardAction::VoiceMan);
+    describe(Stop, tr("Arrêter le tracé"), tr("La lettre s'arrête avant son point suivant"),
+             BoardAction::Stop);
+    describe(ImageMot, tr("Mot entier"), tr("Ouvrir la feuille où écrire un mot"),
+             BoardAction::WordSheet);
+    describe(BoutonCacher, tr("Masquer la note"), tr("Fermer la note sur la lettre"),
+             BoardAction::HideNote);
+    describe(ImageBrizel, tr("Crédits"), tr("Masquer les crédits"));
+    describe(PaintBox1, tr("Tableau"), tr("Aucune lettre tracée"));
+    describe(PanelInfo, tr("Note sur la lettre"), QString());
+    describe(Info, tr("Info"), QString());
+    describe(ImageInfo, tr("Note sur la lettre"),
+             tr("La lettre imprimée et cursive, son nom et sa prononciation"));
+    for (const auto &[name, spoken] :
+         {std::pair{"Escargot", tr("Escargot")}, {"Plume", tr("Plume")}, {"Fusee", tr("Fusée")}})
+        findChild<TImage *>(QLatin1String(name))->setAccessibleName(spoken);
 
     // Tab goes from the top of the window down, as the eye does, and to the
     // two small marks at the top right last.

@@ -85,5 +85,5 @@ bool TForm1::focusNextPrevChild(bool next)
 
 QString TForm1::withKey(const QString &tip, BoardAction action)
 {
-    return QStringLiteral("%1 (%2)").arg(tip, boardKeyName(action));
+    return tr("%1 (%2)").arg(tip, boardKeyName(action));
 }

@@ -4,18 +4,19 @@
 #include "controls/title.h"
 #include "core/errors.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include <new>
 
 QString outOfMemoryMessage()
 {
-    return QStringLiteral("Mémoire insuffisante");
+    return QCoreApplication::translate("ErrorGuard", "Mémoire insuffisante");
 }
 
 QString unexpectedErrorMessage()
 {
-    return QStringLiteral("Erreur inattendue");
+    return QCoreApplication::translate("ErrorGuard", "Erreur inattendue");
 }
 
 void showError(const QString &message)
@@ -34,8 +35,8 @@ void reportCurrentException()
         showError(outOfMemoryMessage());
     } catch (const std::exception &error) {
         // The library's own texts are English; the learner is told in French.
-        showError(unexpectedErrorMessage() + QStringLiteral(" (") +
-                  QString::fromLocal8Bit(error.what()) + QLatin1Char(')'));
+        showError(QCoreApplication::translate("ErrorGuard", "%1 (%2)")
+                      .arg(unexpectedErrorMessage(), QString::fromLocal8Bit(error.what())));
     } catch (...) {
         showError(unexpectedErrorMessage());
     }

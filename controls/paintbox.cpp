@@ -231,7 +231,7 @@ void TPaintBox::growTo(int newWidth)
     if (!scrollBar_) {
         scrollBar_ = new QScrollBar(Qt::Horizontal, this);
         scrollBar_->setObjectName(QStringLiteral("ScrollBar"));
-        scrollBar_->setAccessibleName(QStringLiteral("Défiler le long du tracé"));
+        scrollBar_->setAccessibleName(tr("Défiler le long du tracé"));
         connect(scrollBar_, &QScrollBar::valueChanged, this,
                 [this](int value) { scrollTo(value); });
     }

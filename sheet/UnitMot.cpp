@@ -93,7 +93,7 @@ void recolour(QImage &glyph, QRgb from, QRgb to)
 TFicheMot::TFicheMot(Session &session, QWidget *parent) : QDialog(parent), session_(session)
 {
     setObjectName(QStringLiteral("FicheMot"));
-    setWindowTitle(QStringLiteral("Tramon 1.0 - Velisk"));
+    setWindowTitle(tr("Tramon 1.0 - Velisk"));
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QPixmap::fromImage(artwork::sheetIcon())));
     setFont(arial(11));
@@ -118,7 +118,7 @@ TFicheMot::TFicheMot(Session &session, QWidget *parent) : QDialog(parent), sessi
     connect(RichEditMot, &QLineEdit::textChanged, this, [this] { showLatinHint(); });
 
     SpeedButton1 = pictureButton(Panel1, "SpeedButton1", QRect(536, 18, 79, 55),
-                                 artwork::redCross(), QStringLiteral("FIN"));
+                                 artwork::redCross(), tr("FIN"));
     connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { ButtonFinClick(); });
 
     Panel5 = new TPanel(Panel1);
@@ -131,10 +131,10 @@ TFicheMot::TFicheMot(Session &session, QWidget *parent) : QDialog(parent), sessi
     createKeyboard();
 
     ButtonAnimation = pictureButton(Panel1, "ButtonAnimation", QRect(225, 227, 79, 72),
-                                    artwork::greenLight(), QStringLiteral("Lancer l'animation"));
+                                    artwork::greenLight(), tr("Lancer l'animation"));
     connect(ButtonAnimation, &QAbstractButton::clicked, this, [this] { ButtonOkClick(); });
     SpeedButton2 = pictureButton(Panel1, "SpeedButton2", QRect(319, 227, 79, 72),
-                                 artwork::redLight(), QStringLiteral("Arrêter l'animation (F8)"));
+                                 artwork::redLight(), tr("Arrêter l'animation (F8)"));
     connect(SpeedButton2, &QAbstractButton::clicked, this, [this] { SpeedButton2Click(); });
 
     Panel3 = new TPanel(Panel1);
@@ -166,10 +166,11 @@ void TFicheMot::showLatinHint()
             return;
         latinHintGiven_ = true;
         // In the blue column right of the keyboard, under FIN: it hides nothing.
-        latinHint_ = new QLabel(
-            QStringLiteral("Lettres latines : pour écrire en cyrillique, cliquez une touche du "
-                           "clavier ci-contre, ou passez votre bureau en disposition russe."),
-            Panel1);
+        latinHint_ =
+            new QLabel(tr("Lettres latines : pour écrire en cyrillique, cliquez une touche "
+                          "du clavier ci-contre, ou passez votre bureau en disposition "
+                          "russe."),
+                       Panel1);
         latinHint_->setObjectName(QStringLiteral("LatinHint"));
         latinHint_->setWordWrap(true);
         latinHint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "core/keys.h"
 #include "sheet/UnitMot.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace sheetnames {
@@ -24,29 +25,33 @@ void describeKey(QWidget &key, const KeyDefinition &definition)
 {
     const QByteArrayView name(definition.name);
     if (name == "BoutonShift" || name == "BoutonShiftDroit") {
-        describe(key,
-                 name == "BoutonShift" ? QStringLiteral("Majuscule gauche")
-                                       : QStringLiteral("Majuscule droite"),
-                 QStringLiteral("Tenir ou relâcher Majuscule : les lettres sortent en capitales"));
+        describe(
+            key,
+            name == "BoutonShift" ? QCoreApplication::translate("TFicheMot", "Majuscule gauche")
+                                  : QCoreApplication::translate("TFicheMot", "Majuscule droite"),
+            QCoreApplication::translate(
+                "TFicheMot", "Tenir ou relâcher Majuscule : les lettres sortent en capitales"));
         return;
     }
     if (name == "BoutonCaps") {
-        describe(key, QStringLiteral("Verrouillage des majuscules"), QString());
+        describe(key, QCoreApplication::translate("TFicheMot", "Verrouillage des majuscules"),
+                 QString());
         return;
     }
     switch (definition.tag) {
     case 8:
-        describe(key, QStringLiteral("Retour arrière"),
-                 QStringLiteral("Effacer le caractère avant le curseur"));
+        describe(key, QCoreApplication::translate("TFicheMot", "Retour arrière"),
+                 QCoreApplication::translate("TFicheMot", "Effacer le caractère avant le curseur"));
         return;
     case 9:
-        describe(key, QStringLiteral("Tabulation"), QString());
+        describe(key, QCoreApplication::translate("TFicheMot", "Tabulation"), QString());
         return;
     case 13:
-        describe(key, QStringLiteral("Entrée"), QString());
+        describe(key, QCoreApplication::translate("TFicheMot", "Entrée"), QString());
         return;
     case 32:
-        describe(key, QStringLiteral("Espace"), QStringLiteral("Taper une espace"));
+        describe(key, QCoreApplication::translate("TFicheMot", "Espace"),
+                 QCoreApplication::translate("TFicheMot", "Taper une espace"));
         return;
     default:
         break;
@@ -54,12 +59,12 @@ void describeKey(QWidget &key, const KeyDefinition &definition)
     const auto code = quint8(definition.caption[0]);
     const QString shown = cp1251::toUnicode(code);
     if (alphabet::isSmall(code)) {
-        describe(key, QStringLiteral("Touche %1").arg(shown),
-                 QStringLiteral("Taper %1, ou %2 avec Majuscule")
+        describe(key, QCoreApplication::translate("TFicheMot", "Touche %1").arg(shown),
+                 QCoreApplication::translate("TFicheMot", "Taper %1, ou %2 avec Majuscule")
                      .arg(shown, cp1251::toUnicode(alphabet::capitalOf(code))));
         return;
     }
-    describe(key, QStringLiteral("Touche %1").arg(shown), QString());
+    describe(key, QCoreApplication::translate("TFicheMot", "Touche %1").arg(shown), QString());
 }
 
 void describeSheet(TFicheMot &sheet)
@@ -67,21 +72,25 @@ void describeSheet(TFicheMot &sheet)
     const auto child = [&sheet](const char *name) {
         return sheet.findChild<QWidget *>(QLatin1String(name));
     };
-    describe(*child("RichEditMot"), QStringLiteral("Mot à écrire"),
-             QStringLiteral("Un mot russe de 26 caractères au plus ; Entrée l'écrit en cursive"));
-    describe(*child("SpeedButton1"), QStringLiteral("FIN"),
-             QStringLiteral("Arrêter l'écriture et fermer la feuille"));
-    describe(*child("ButtonAnimation"), QStringLiteral("Lancer l'animation"),
-             QStringLiteral("Écrire le mot en cursive (Entrée)"));
-    describe(*child("SpeedButton2"), QStringLiteral("Arrêter l'animation"),
-             QStringLiteral("Arrêter l'écriture du mot (F8)"));
-    describe(*child("PaintBox1"), QStringLiteral("Tableau du mot"),
-             QStringLiteral("Aucun mot écrit"));
+    describe(*child("RichEditMot"), QCoreApplication::translate("TFicheMot", "Mot à écrire"),
+             QCoreApplication::translate(
+                 "TFicheMot", "Un mot russe de 26 caractères au plus ; Entrée l'écrit en cursive"));
+    describe(*child("SpeedButton1"), QCoreApplication::translate("TFicheMot", "FIN"),
+             QCoreApplication::translate("TFicheMot", "Arrêter l'écriture et fermer la feuille"));
+    describe(*child("ButtonAnimation"),
+             QCoreApplication::translate("TFicheMot", "Lancer l'animation"),
+             QCoreApplication::translate("TFicheMot", "Écrire le mot en cursive (Entrée)"));
+    describe(*child("SpeedButton2"),
+             QCoreApplication::translate("TFicheMot", "Arrêter l'animation"),
+             QCoreApplication::translate("TFicheMot", "Arrêter l'écriture du mot (F8)"));
+    describe(*child("PaintBox1"), QCoreApplication::translate("TFicheMot", "Tableau du mot"),
+             QCoreApplication::translate("TFicheMot", "Aucun mot écrit"));
 }
 
 void describeWord(QWidget &board, const QByteArray &word)
 {
-    board.setAccessibleDescription(QStringLiteral("Tracé du mot %1").arg(cp1251::toUnicode(word)));
+    board.setAccessibleDescription(
+        QCoreApplication::translate("TFicheMot", "Tracé du mot %1").arg(cp1251::toUnicode(word)));
 }
 
 } // namespace sheetnames

@@ -45,6 +45,11 @@ void TestAlphabet::lettersInTheBoardsOrder()
 {
     QCOMPARE(spelled(alphabet::capitals), QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"));
     QCOMPARE(spelled(alphabet::smallLetters), QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщъыьэюя"));
+    // The letters called by name.
+    QCOMPARE(alphabet::capitalA, code("А"));
+    QCOMPARE(alphabet::capitalYa, code("Я"));
+    QCOMPARE(alphabet::capitalYo, code("Ё"));
+    QCOMPARE(alphabet::smallYo, code("ё"));
 }
 
 void TestAlphabet::smallAndCapital_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/fontset.h"
+#include "core/session.h"
 #include "support/fixturefont.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ class TestFontSet : public QObject
 private slots:
     void loads_data();
     void loads();
+    void sessionHoldsEachFormUnderItsName_data();
+    void sessionHoldsEachFormUnderItsName();
 };
 
 void TestFontSet::loads_data()
@@ -116,6 +119,42 @@ void TestFontSet::loads()
             QVERIFY(!font.find(0xC0));
         }
     }
+}
+
+void TestFontSet::sessionHoldsEachFormUnderItsName_data()
+{
+    QTest::addColumn<alphabet::Form>("form");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>(
+        "field"); // in the order PoliceSans, PoliceSans1, PoliceSans2, PoliceAvec, PolicePonctu
+    QTest::newRow("isolated") << alphabet::Form::Isolated << "AnimSans.pol" << 0;
+    QTest::newRow("initial") << alphabet::Form::Initial << "AnimSans1.pol" << 1;
+    QTest::newRow("final") << alphabet::Form::Final << "AnimSans2.pol" << 2;
+    QTest::newRow("medial") << alphabet::Form::Medial << "AnimAvec.pol" << 3;
+    QTest::newRow("punctuation") << alphabet::Form::Punctuation << "AnimPonctu.pol" << 4;
+}
+
+// The font loaded from a form's file is the one the session holds under that
+// form's name, and the one it gives back as a set.
+void TestFontSet::sessionHoldsEachFormUnderItsName()
+{
+    QFETCH(alphabet::Form, form);
+    QFETCH(QString, file);
+    QFETCH(int, field);
+    QCOMPARE(QString::fromLatin1(fontRole(form).file), file);
+
+    QTemporaryDir dir;
+    for (const QString &name : allNames)
+        QVERIFY(fixture::writeFile(dir.path(), name, fixtureFont(name)));
+    Session session;
+    session.takeFonts(loadFontFiles(dir.path() + QLatin1Char('/')));
+
+    const StrokeFont expected = StrokeFont::fromBytes(fixtureFont(file));
+    const StrokeFont *named[] = {&session.PoliceSans, &session.PoliceSans1, &session.PoliceSans2,
+                                 &session.PoliceAvec, &session.PolicePonctu};
+    QCOMPARE(*named[field], expected);
+    QCOMPARE(session.policeOf(form), expected);
+    QCOMPARE(session.fontFiles().of(form), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFontSet)

@@ -2,6 +2,7 @@
 // The word sheet as a learner uses it: composing a word on the board, with its
 // stops, errors and nested starts, and the window around it: closing, Enter
 // and Esc, the text field's limits, what survives a reopening.
+#include "windows/formfixture.h"
 #include "windows/sheetfixture.h"
 
 #include "controls/panel.h"
@@ -112,6 +113,7 @@ private slots:
     void redLightLeavesStopRequestSet();
     void openedDuringLetterBoardTracing_data();
     void openedDuringLetterBoardTracing();
+    void openedByTheBoardOnItsSession();
     void layoutOfTheWindow();
     void artwork_data();
     void artwork();
@@ -556,6 +558,39 @@ void TestSheet::openedDuringLetterBoardTracing()
 
     QCOMPARE(world.dots, boardDots);
     QVERIFY(!sheet.window().isVisible());
+}
+
+// F7 on the main window opens the sheet as the program joins them, and the
+// sheet writes with the main window's fonts and tracing state.
+void TestSheet::openedByTheBoardOnItsSession()
+{
+    fixture::Sheet sheet;
+    TForm1 &board = sheet.mainWindow();
+    board.show();
+    board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&board));
+    bool modal = false;
+    bool boardBusy = false;
+    bool finalForm = false;
+    QTimer::singleShot(0, &board, [&] {
+        modal = QApplication::activeModalWidget() == &sheet.window();
+        sheet.setText("ма");
+        duringTracing(board, [&] { boardBusy = true; });
+        QTest::keyClick(&sheet.field(), Qt::Key_Return);
+        finalForm = board.PoliceCourante == board.PoliceSans2;
+        click(sheet.control("SpeedButton1"));
+    });
+    board.Arret = false;
+
+    QTest::keyClick(&board, Qt::Key_F7);
+
+    QVERIFY(modal);
+    QVERIFY(boardBusy);
+    QVERIFY(finalForm);
+    QCOMPARE(sheet.dots(), (Dots{{6, 11}, {24, 12}}));
+    QVERIFY(!sheet.window().isVisible());
+    QVERIFY(board.Arret);
+    QCOMPARE(board.PoliceCourante, board.PoliceSans);
 }
 
 void TestSheet::layoutOfTheWindow()

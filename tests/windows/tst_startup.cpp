@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/singleinstance.h"
+#include "app/translations.h"
 #include "board/Unit1.h"
 #include "controls/errorguard.h"
 #include "core/errors.h"
 #include "support/errorboxes.h"
 #include "support/fixturefont.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -53,6 +57,7 @@ private slots:
     void errorGuardShowsTheMessageAndGoesOn_data();
     void errorGuardShowsTheMessageAndGoesOn();
     void oneRunningInstanceUntilItEnds();
+    void qtTextsReadInFrench();
 };
 
 void TestStartup::createsTheMainWindowFromItsFonts()
@@ -144,6 +149,30 @@ void TestStartup::oneRunningInstanceUntilItEnds()
     SingleInstance next(key);
     QVERIFY(next.becomeRunningInstance());
     qunsetenv("XDG_RUNTIME_DIR");
+}
+
+// Qt's own buttons read in French once the start-up has set up its
+// translations; the program's texts, French at source, stay as written.
+void TestStartup::qtTextsReadInFrench()
+{
+    QTranslator *translator = installQtTranslations(*qApp);
+    QVERIFY2(translator, "Qt's French translations are not installed (qt6-translations-l10n)");
+    const auto uninstall = qScopeGuard([translator] {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    });
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Close);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annuler"));
+    QCOMPARE(box.button(QMessageBox::Close)->text(), QStringLiteral("Fermer"));
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+
+    QTemporaryDir dir;
+    writeFonts(dir);
+    const TForm1 form(dir.path() + QLatin1Char('/'));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("ImageMot"))->toolTip(),
+             QStringLiteral("Mot entier (F7)"));
+    QCOMPARE(outOfMemoryMessage(), QStringLiteral("Mémoire insuffisante"));
 }
 
 QTEST_MAIN(TestStartup)
