@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/module.h"
+
 #include <QString>
 
 // The machine's audio output. It lives in a module of its own, loaded at the
@@ -16,10 +18,15 @@ public:
     virtual void play(const QString &file, const QString &fallback) = 0;
 };
 
-// What the module exports, by this name: a new output over the machine's
-// default audio device, or null when the machine has none.
+// The module's interface; its version is raised whenever AudioOutput or an
+// entry point changes, so that a module of another build is refused.
+inline constexpr ModuleInterface audioInterface{"velisk-audio", 1};
+
+// A new output over the machine's default audio device, or null when the
+// machine has none.
 using OpenAudioOutput = AudioOutput *();
-inline constexpr char openAudioOutputSymbol[] = "veliskOpenAudioOutput";
+inline constexpr ModuleEntryPoint<OpenAudioOutput> openAudioOutputSymbol{audioInterface,
+                                                                         "openAudioOutput"};
 
 // The module's file name, beside the program.
 inline constexpr char audioModuleFileName[] = "velisk-audio.so";

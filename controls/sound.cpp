@@ -75,7 +75,7 @@ QString resolveSound(const QByteArray &name, const QString &programDirectory)
 
 QString soundToPlay(const QByteArray &name, const QString &programDirectory)
 {
-    const QString file = resolveSound(name, programDirectory);
+    QString file = resolveSound(name, programDirectory);
     if (file == defaultChime() || wavefile::isPlayableFile(file))
         return file;
     return defaultChime();

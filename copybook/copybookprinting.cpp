@@ -80,9 +80,9 @@ void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageMode
     auto *printWithDialog =
         moduleFunction<PrintWithDialog>(printModule, printWithDialogSymbol, error);
     if (!printWithDialog)
-        throw VeliskError(
-            QStringLiteral("Impossible d'imprimer : le module d'impression %1 ne se charge pas.")
-                .arg(QDir::toNativeSeparators(printModule)));
+        throw VeliskError(CopybookPrinting::tr("Impossible d'imprimer : le module d'impression "
+                                               "%1 ne se charge pas : %2.")
+                              .arg(QDir::toNativeSeparators(printModule), error));
     PrintJob job;
     job.dialogTitle = CopybookPrinting::tr("Imprimer des pages de cahier");
     job.documentName = CopybookPrinting::tr("Cahier - %1").arg(models.first().text);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "controls/module.h"
+
 #include <QPageSize>
 #include <QString>
 
@@ -28,10 +30,15 @@ enum class PrintOutcome
     Failed
 };
 
-// What the module exports, by this name: the print dialog over parent, then
-// the job on the printer chosen.
+// The module's interface; its version is raised whenever PrintJob,
+// PrintOutcome or an entry point changes, so that a module of another build
+// is refused.
+inline constexpr ModuleInterface printInterface{"velisk-print", 1};
+
+// The print dialog over parent, then the job on the printer chosen.
 using PrintWithDialog = PrintOutcome(QWidget *parent, const PrintJob &job);
-inline constexpr char printWithDialogSymbol[] = "veliskPrintWithDialog";
+inline constexpr ModuleEntryPoint<PrintWithDialog> printWithDialogSymbol{printInterface,
+                                                                         "printWithDialog"};
 
 // The module's file name, beside the program.
 inline constexpr char printModuleFileName[] = "velisk-print.so";

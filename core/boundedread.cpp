@@ -8,7 +8,7 @@ std::optional<QByteArray> readBounded(const QString &path, qint64 limit)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto bytes = readBounded(file, limit);
+    auto bytes = readBounded(file, limit);
     if (!bytes || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

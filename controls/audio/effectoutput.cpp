@@ -47,12 +47,19 @@ private:
     QUrl fallback_;
 };
 
-} // namespace
-
-extern "C" Q_DECL_EXPORT AudioOutput *veliskOpenAudioOutput()
+AudioOutput *openAudioOutput()
 {
-    static_assert(std::is_same_v<decltype(veliskOpenAudioOutput), OpenAudioOutput>);
     if (QMediaDevices::defaultAudioOutput().isNull())
         return nullptr;
     return new EffectOutput;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const ModuleDescription *veliskModule()
+{
+    static_assert(std::is_same_v<decltype(veliskModule), DescribeModule>);
+    static const ModuleEntry entries[] = {moduleEntry(openAudioOutputSymbol, &openAudioOutput)};
+    static const ModuleDescription description = describeModule(audioInterface, entries);
+    return &description;
 }

@@ -6,9 +6,10 @@
 
 #include <type_traits>
 
-extern "C" Q_DECL_EXPORT PrintOutcome veliskPrintWithDialog(QWidget *parent, const PrintJob &job)
+namespace {
+
+PrintOutcome printWithDialog(QWidget *parent, const PrintJob &job)
 {
-    static_assert(std::is_same_v<decltype(veliskPrintWithDialog), PrintWithDialog>);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(job.paper);
     printer.setDocName(job.documentName);
@@ -17,4 +18,14 @@ extern "C" Q_DECL_EXPORT PrintOutcome veliskPrintWithDialog(QWidget *parent, con
     if (dialog.exec() != QDialog::Accepted)
         return PrintOutcome::Cancelled;
     return job.paint(printer) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT const ModuleDescription *veliskModule()
+{
+    static_assert(std::is_same_v<decltype(veliskModule), DescribeModule>);
+    static const ModuleEntry entries[] = {moduleEntry(printWithDialogSymbol, &printWithDialog)};
+    static const ModuleDescription description = describeModule(printInterface, entries);
+    return &description;
 }

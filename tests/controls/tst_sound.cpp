@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "controls/damagedmodule.h"
 #include "controls/sound.h"
 
 #include <QApplication>
@@ -141,23 +142,46 @@ void TestSound::withoutAudioDeviceNothingIsShown()
 void TestSound::withoutAudioModuleItSaysSoOnce_data()
 {
     QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("no such file") << dir_.filePath(QStringLiteral("velisk-audio.so"));
-    // A library, but not the module: it has no output to give.
-    QTest::newRow("a library without the output") << QStringLiteral("libz.so.1");
-    QTest::newRow("not a library") << program_ + QStringLiteral("192.wav");
+    const auto damaged = [&](const char *name, damagedmodule::Damage damage) {
+        return damagedmodule::copy(QStringLiteral(VELISK_AUDIO_MODULE), dir_.path(),
+                                   QString::fromLatin1(name), damage);
+    };
+    QTest::newRow("no such file") << dir_.filePath(QStringLiteral("velisk-audio.so"))
+                                  << "le fichier est introuvable";
+    // Only the file named is taken, never one the library path finds.
+    QTest::newRow("a library by a bare name")
+        << QStringLiteral("libz.so.1") << "le fichier est introuvable";
+    QTest::newRow("not a library")
+        << program_ + QStringLiteral("192.wav")
+        << "son fichier de contrôle 192.wav.check manque ou est illisible";
+    // Mapped, it would fault at the first sound.
+    QTest::newRow("head -c 4000")
+        << damaged("velisk-audio-tronque.so", damagedmodule::Damage::Truncated)
+        << "il fait 4000 octets au lieu de \\d+ : il est tronqué ou abîmé";
+    QTest::newRow("a byte flipped")
+        << damaged("velisk-audio-altere.so", damagedmodule::Damage::ByteFlipped)
+        << "son contenu ne correspond pas à sa somme de contrôle : il est altéré";
+    QTest::newRow("another version")
+        << QStringLiteral(VELISK_FIXTURE_MODULES "/velisk-audio-next.so")
+        << "il est de la version \\d+ de « velisk-audio », ce Velisk attend la version \\d+";
 }
 
 void TestSound::withoutAudioModuleItSaysSoOnce()
 {
     QFETCH(QString, module);
+    QFETCH(QString, reason);
+    QVERIFY(!module.isEmpty());
 
     auto player = makeSoundPlayer(program_, module);
     QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^Velisk : pas de son, le module .*") +
-                                            QRegularExpression::escape(module)));
+                         QRegularExpression(QStringLiteral("^Velisk : pas de son, le module ") +
+                                            QRegularExpression::escape(module) +
+                                            QStringLiteral(" ne se charge pas : ") + reason +
+                                            QLatin1Char('$')));
     player->play(QByteArray("192.wav"));
-    // Told once; later sounds are not tried again.
+    // Told once; later sounds are not tried again, and the program goes on.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     player->play(QByteArray("192.wav"));
     player->play(QByteArray());
