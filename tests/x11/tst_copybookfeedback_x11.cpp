@@ -4,6 +4,8 @@
 // shape of another letter turns red and fades away.
 #include "support/x11session.h"
 
+#include "copybook/palette.h"
+
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
@@ -17,10 +19,10 @@ using namespace x11;
 
 namespace {
 
-const QRgb white = qRgb(255, 255, 255);
-const QRgb faint = qRgb(0xC8, 0xC8, 0xC8);
-const QRgb green = qRgb(0x2E, 0x7D, 0x32);
-const QRgb red = qRgb(0xC6, 0x28, 0x28);
+const QRgb white = palette::paper.rgb();
+const QRgb faint = palette::faintModel.rgb();
+const QRgb green = palette::accepted.rgb();
+const QRgb red = palette::rejected.rgb();
 const QSize mainWindowSize(632, 446);
 const QSize copybookSize(960, 640);
 constexpr double scale = 3; // logical pixels per font unit at the copybook's own size

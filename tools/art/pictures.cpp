@@ -3,6 +3,7 @@
 
 #include "drawing.h"
 
+#include "copybook/palette.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 
@@ -313,7 +314,8 @@ QImage copybookPicture()
     strokeRim(painter, ellipse(outer.adjusted(0.5, 0.5, -0.5, -0.5)));
 
     // Two pages that sag a little towards the spine.
-    const QColor paper(0xFF, 0xFF, 0xFF), edge(0x6B, 0x5A, 0x3A), ruling(0x9E, 0xC5, 0xE8);
+    const QColor edge(0x6B, 0x5A, 0x3A);
+    const QColor &paper = palette::paper, &ruling = palette::rulingBlue;
     auto page = [](qreal outerX, qreal spineX) {
         QPainterPath path;
         path.moveTo(outerX, 11);
@@ -337,7 +339,7 @@ QImage copybookPicture()
         painter.drawPath(sheet);
     }
     // A few strokes of cursive on the left page.
-    painter.setPen(QPen(QColor(0x1A, 0x1A, 0x1A), 1.1, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(palette::ink, 1.1, Qt::SolidLine, Qt::RoundCap));
     QPainterPath writing;
     writing.moveTo(11.5, 22);
     writing.cubicTo(13, 17.5, 15, 17.5, 15.5, 21.5);
