@@ -86,11 +86,12 @@ test-sanitizers: setup-test
 
 # Each fuzz target for FUZZ_SECONDS, its new inputs kept in fuzz/corpus/.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = font composition notepicture wavefile
+FUZZ_TARGETS = font composition notepicture wavefile progress
 seeds_font = data/fonts
 seeds_composition =
 seeds_notepicture = data/notes tests/fixtures/notes
 seeds_wavefile = data/sounds tests/fixtures/sounds
+seeds_progress = tests/fixtures/progress
 fuzz: setup-test
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DVELISK_FUZZ=ON \
