@@ -61,12 +61,13 @@ int main(int argc, char **argv)
             throw std::runtime_error(
                 QStringLiteral("%1 notes instead of 33").arg(notes.size()).toStdString());
 
+        const int textSize = noteTextSize(notes, textFamily);
         const QDir out(parser.value(QStringLiteral("out")));
         for (const Note &note : notes) {
             const QString path = out.filePath(QStringLiteral("%1.bmp").arg(note.code));
             QImage picture;
             try {
-                picture = drawNote(note, cursive, textFamily, printFamily);
+                picture = drawNote(note, cursive, textFamily, printFamily, textSize);
             } catch (const std::runtime_error &error) {
                 throw std::runtime_error(
                     QStringLiteral("note %1: %2").arg(note.code).arg(error.what()).toStdString());

@@ -9,8 +9,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -50,6 +54,11 @@ QPainterPath strokes(const QList<QPoint> &dots)
     return path;
 }
 
+// Stands after a stressed vowel in the laid-out text: the layout draws the
+// table's combining acute a line too high over Cyrillic, so the accent is
+// drawn by hand where this zero-width mark says.
+constexpr QChar stressMark(0x2060);
+
 QString escaped(const QString &plain)
 {
     // French typography: no break inside quotation marks or before a colon.
@@ -59,11 +68,7 @@ QString escaped(const QString &plain)
     html.replace(QStringLiteral(" :"), QStringLiteral("\u00A0:"));
     html.replace(QStringLiteral(" ;"), QStringLiteral("\u00A0;"));
     html.replace(QStringLiteral(" !"), QStringLiteral("\u00A0!"));
-    // The table marks a Russian stress with a combining acute, which the text
-    // layout draws a line too high over Cyrillic: the stressed vowel is
-    // underlined instead, as French textbooks of Russian do.
-    static const QRegularExpression stress(QStringLiteral("(.)\u0301"));
-    html.replace(stress, QStringLiteral("<u>\\1</u>"));
+    html.replace(QChar(0x0301), stressMark);
     return html;
 }
 
@@ -84,25 +89,71 @@ QString body(const Note &note)
     return html;
 }
 
-// The largest text size, down to 10 pixels, at which the text fits the box:
-// smaller is not legible at the picture's real size, so a text that does not
-// fit at 10 is to be shortened.
-void drawText(QPainter &painter, const QString &html, const QString &family, const QRect &box)
+// The name, in Russian and as a French speaker reads it.
+QString heading(const Note &note)
 {
-    QTextDocument document;
+    return QStringLiteral("<p><span style=\"color:%1; font-size:14px\"><b>%2</b></span>"
+                          "<br>(%3)</p>")
+        .arg(russian.name(), escaped(note.name), escaped(note.nameRead));
+}
+
+const QRect headingBox(164, 4, 140, 36);
+const QRect bodyBox(6, 45, width - 12, height - 48);
+
+void layOut(QTextDocument &document, const QString &html, const QString &family, int size,
+            const QRect &box)
+{
     document.setDocumentMargin(0);
     document.setDefaultStyleSheet(QStringLiteral("p { margin: 0; color: %1; }").arg(text.name()));
-    constexpr int smallest = 10;
-    for (int size = 11; size >= smallest; --size) {
-        QFont font(family);
-        font.setPixelSize(size);
-        font.setHintingPreference(QFont::PreferFullHinting);
-        document.setDefaultFont(font);
-        document.setHtml(html);
-        document.setTextWidth(box.width());
-        if (document.size().height() <= box.height() || size == smallest)
-            break;
+    QFont font(family);
+    font.setPixelSize(size);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    document.setTextWidth(box.width());
+}
+
+bool fits(const QString &html, const QString &family, int size, const QRect &box)
+{
+    QTextDocument document;
+    layOut(document, html, family, size, box);
+    return document.size().height() <= box.height();
+}
+
+// An acute over each vowel followed by the stress mark, in the vowel's colour,
+// its foot a pixel above the small letters' height.
+void drawAccents(QPainter &painter, const QTextDocument &document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString chars = block.text();
+        const QTextLayout *layout = block.layout();
+        const QPointF origin = document.documentLayout()->blockBoundingRect(block).topLeft();
+        for (int at = int(chars.indexOf(stressMark)); at > 0;
+             at = int(chars.indexOf(stressMark, at + 1))) {
+            const QTextLine line = layout->lineForTextPosition(at - 1);
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + at);
+            const QTextCharFormat format = cursor.charFormat();
+            const QFontMetricsF metrics(format.font());
+            const double left = line.cursorToX(at - 1), right = line.cursorToX(at);
+            const double middle = origin.x() + (left + right) / 2;
+            const double foot = origin.y() + line.y() + line.ascent() - metrics.xHeight() - 1.2;
+            const double rise = metrics.xHeight() * 0.45;
+            const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
+                                      ? format.foreground().color()
+                                      : text;
+            painter.setPen(QPen(colour, metrics.xHeight() * 0.2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(middle - rise * 0.35, foot),
+                             QPointF(middle + rise * 0.45, foot - rise));
+        }
     }
+}
+
+void drawText(QPainter &painter, const QString &html, const QString &family, int size,
+              const QRect &box)
+{
+    QTextDocument document;
+    layOut(document, html, family, size, box);
     if (document.size().height() > box.height())
         throw std::runtime_error(
             QStringLiteral("a text of %1 pixels does not fit the %2 of its box")
@@ -114,13 +165,14 @@ void drawText(QPainter &painter, const QString &html, const QString &family, con
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, text);
     document.documentLayout()->draw(&painter, context);
+    drawAccents(painter, document);
     painter.restore();
 }
 
 } // namespace
 
 QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &textFamily,
-                const QString &printFamily)
+                const QString &printFamily, int textSize)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(paper);
@@ -165,15 +217,33 @@ QImage drawNote(const Note &note, const StrokeFont &cursive, const QString &text
     painter.drawPath(cursivePath);
     painter.restore();
 
-    // The name, in Russian and as a French speaker reads it.
-    const QString name =
-        QStringLiteral("<p><span style=\"color:%1; font-size:14px\"><b>%2</b></span>"
-                       "<br>(%3)</p>")
-            .arg(russian.name(), escaped(note.name), escaped(note.nameRead));
-    drawText(painter, name, textFamily, QRect(164, 4, 140, 36));
+    drawText(painter, heading(note), textFamily, textSize, headingBox);
 
     painter.setPen(QPen(frame, 1));
     painter.drawLine(6, 42, width - 7, 42);
-    drawText(painter, body(note), textFamily, QRect(6, 45, width - 12, height - 48));
+    drawText(painter, body(note), textFamily, textSize, bodyBox);
     return image;
+}
+
+int noteTextSize(const QList<Note> &notes, const QString &textFamily)
+{
+    // Smaller than 10 pixels is not legible at the picture's real size.
+    constexpr int largest = 11, smallest = 10;
+    for (int size = largest; size >= smallest; --size) {
+        const bool all = std::all_of(notes.begin(), notes.end(), [&](const Note &note) {
+            return fits(heading(note), textFamily, size, headingBox) &&
+                   fits(body(note), textFamily, size, bodyBox);
+        });
+        if (all)
+            return size;
+    }
+    for (const Note &note : notes) {
+        if (!fits(body(note), textFamily, smallest, bodyBox))
+            throw std::runtime_error(QStringLiteral("note %1 does not fit at %2 pixels: shorten it")
+                                         .arg(note.code)
+                                         .arg(smallest)
+                                         .toStdString());
+    }
+    throw std::runtime_error(
+        QStringLiteral("a name does not fit at %1 pixels").arg(smallest).toStdString());
 }
