@@ -1,17 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// An audio module that the loader must refuse, one fault a build:
-// FIXTURE_DESCRIBED 0 exports only a bare function, as modules did before
-// they described themselves; FIXTURE_VERSION_STEP and FIXTURE_LAYOUT_STEP put
-// its interface version or its description's layout that far on;
-// FIXTURE_ENTRY names its one entry point.
+// A module that the loader must refuse, one fault a build: FIXTURE_PRINT 1
+// stands for the print module, 0 for the audio one; FIXTURE_DESCRIBED 0
+// exports only a bare function, as modules did before they described
+// themselves; FIXTURE_VERSION_STEP and FIXTURE_LAYOUT_STEP put its interface
+// version or its description's layout that far on; FIXTURE_ENTRY names its
+// one entry point.
+#if FIXTURE_PRINT
+#include "copybook/pageprinter.h"
+#else
 #include "controls/audiooutput.h"
+#endif
 
 #include <cstdlib>
 
 namespace {
 
+#if FIXTURE_PRINT
+constexpr ModuleInterface interface = printInterface;
+#else
+constexpr ModuleInterface interface = audioInterface;
+#endif
+
 // The loader refuses the module before it reaches an entry point.
-AudioOutput *openAudioOutput()
+void neverCalled()
 {
     std::abort();
 }
@@ -21,19 +32,18 @@ AudioOutput *openAudioOutput()
 #if FIXTURE_DESCRIBED
 extern "C" Q_DECL_EXPORT const ModuleDescription *veliskModule()
 {
-    static const ModuleEntry entries[] = {
-        {FIXTURE_ENTRY, reinterpret_cast<ModuleUntyped>(&openAudioOutput)}};
+    static const ModuleEntry entries[] = {{FIXTURE_ENTRY, &neverCalled}};
     static const ModuleDescription description = [] {
-        ModuleDescription described = describeModule(
-            {audioInterface.name, audioInterface.version + FIXTURE_VERSION_STEP}, entries);
+        ModuleDescription described =
+            describeModule({interface.name, interface.version + FIXTURE_VERSION_STEP}, entries);
         described.layout += FIXTURE_LAYOUT_STEP;
         return described;
     }();
     return &description;
 }
 #else
-extern "C" Q_DECL_EXPORT AudioOutput *veliskOpenAudioOutput()
+extern "C" Q_DECL_EXPORT void veliskOpenAudioOutput()
 {
-    return openAudioOutput();
+    neverCalled();
 }
 #endif

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Imprimer… and Enregistrer en PDF… in the copybook: what they print and the
 // dialogs they go through.
-#include "windows/copybookfixture.h"
-#include "support/pdfpages.h"
+#include "controls/damagedmodule.h"
+#include "copybook/pageprinter.h"
 #include "support/errorboxes.h"
+#include "support/pdfpages.h"
+#include "windows/copybookfixture.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -186,16 +188,31 @@ void TestCopybookPrinting::printsOnThePrinterChosen()
 void TestCopybookPrinting::withoutPrintModuleItSaysSo_data()
 {
     QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("none given") << QString();
-    QTest::newRow("no such file") << dir_.filePath(QStringLiteral("velisk-print.so"));
-    // A library, but not the module: it has no dialog to show.
-    QTest::newRow("a library without the dialog") << QStringLiteral("libz.so.1");
+    QTest::newRow("none given") << QString() << "le fichier est introuvable";
+    QTest::newRow("no such file") << dir_.filePath(QStringLiteral("velisk-print.so"))
+                                  << "le fichier est introuvable";
+    // Only the file named is taken, never one the library path finds.
+    QTest::newRow("a library by a bare name")
+        << QStringLiteral("libz.so.1") << "le fichier est introuvable";
+    QTest::newRow("head -c 4000") << damagedmodule::copy(QStringLiteral(VELISK_PRINT_MODULE),
+                                                         dir_.path(),
+                                                         QStringLiteral("velisk-print-tronque.so"),
+                                                         damagedmodule::Damage::Truncated)
+                                  << "il fait 4000 octets au lieu de";
+    QTest::newRow("another version")
+        << QStringLiteral(VELISK_FIXTURE_MODULES "/velisk-print-next.so")
+        << QStringLiteral("il est de la version %1 de « velisk-print », ce Velisk attend la "
+                          "version %2")
+               .arg(printInterface.version + 1)
+               .arg(printInterface.version);
 }
 
 void TestCopybookPrinting::withoutPrintModuleItSaysSo()
 {
     QFETCH(QString, module);
+    QFETCH(QString, reason);
 
     Window w(198);
     w.window.setPrintModule(module);
@@ -209,6 +226,8 @@ void TestCopybookPrinting::withoutPrintModuleItSaysSo()
     QCOMPARE(boxes.messages.size(), 1);
     QVERIFY2(boxes.messages.first().startsWith(
                  QStringLiteral("Impossible d'imprimer : le module d'impression")),
+             qPrintable(boxes.messages.first()));
+    QVERIFY2(boxes.messages.first().contains(QStringLiteral(" ne se charge pas : ") + reason),
              qPrintable(boxes.messages.first()));
     delete watch;
     QVERIFY(!dialogShown);
