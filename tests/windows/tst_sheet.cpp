@@ -10,6 +10,7 @@
 #include "core/tracer.h"
 #include "sheet/artwork.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 
 #include <sys/resource.h>
@@ -561,7 +562,7 @@ void TestSheet::openedDuringLetterBoardTracing()
 }
 
 // F7 on the main window opens the sheet as the program joins them, and the
-// sheet writes with the main window's fonts and tracing state.
+// sheet writes with the main window's fonts, speed and tracing state.
 void TestSheet::openedByTheBoardOnItsSession()
 {
     fixture::Sheet sheet;
@@ -569,14 +570,20 @@ void TestSheet::openedByTheBoardOnItsSession()
     board.show();
     board.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&board));
+    QTest::mouseClick(controlOf(board, "PanelEscargot"), Qt::LeftButton);
+    QCOMPARE(board.Delai, 10u);
     bool modal = false;
     bool boardBusy = false;
     bool finalForm = false;
+    qint64 composing = 0;
     QTimer::singleShot(0, &board, [&] {
         modal = QApplication::activeModalWidget() == &sheet.window();
-        sheet.setText("ма");
+        sheet.setText("мама");
         duringTracing(board, [&] { boardBusy = true; });
+        QElapsedTimer clock;
+        clock.start();
         QTest::keyClick(&sheet.field(), Qt::Key_Return);
+        composing = clock.elapsed();
         finalForm = board.PoliceCourante == board.PoliceSans2;
         click(sheet.control("SpeedButton1"));
     });
@@ -585,9 +592,11 @@ void TestSheet::openedByTheBoardOnItsSession()
     QTest::keyClick(&board, Qt::Key_F7);
 
     QVERIFY(modal);
+    QCOMPARE(sheet.dots(), (Dots{{6, 11}, {24, 13}, {34, 13}, {54, 12}}));
     QVERIFY(boardBusy);
+    // The snail's 10 ms after each of the four dots: a pause is never shorter.
+    QVERIFY2(composing >= 40, qPrintable(QString::number(composing)));
     QVERIFY(finalForm);
-    QCOMPARE(sheet.dots(), (Dots{{6, 11}, {24, 12}}));
     QVERIFY(!sheet.window().isVisible());
     QVERIFY(board.Arret);
     QCOMPARE(board.PoliceCourante, board.PoliceSans);
