@@ -53,7 +53,7 @@ finish() {
     sox -R "$work/loud.wav" -b 16 -e signed-integer "$2" gain "$gain"
     levels=$(sox "$2" -n stats 2>&1 | awk '/RMS lev dB/ { r = $4 } /Pk lev dB/ { p = $4 } END { print r "\t" p }')
     printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(basename "$2")" "$3" "$4" "$5" \
-        "$(soxi -D "$1")" "$("$voicepitch" "$1")" "$levels" \
+        "$(soxi -D "$1")" "$("$voicepitch" "$2")" "$levels" \
         "trim, fade, pad, norm -1 dB, gain $gain dB" >> "$work/takes.raw"
 }
 
