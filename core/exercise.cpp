@@ -4,7 +4,7 @@
 using strokecheck::Fault;
 
 Exercise::Exercise(StrokeList model, strokecheck::Options options)
-    : model_(std::move(model)), options_(options)
+    : model_(std::move(model)), options_(std::move(options))
 {
 }
 

@@ -52,6 +52,7 @@ Progress::Progress(QString path, FileCalls &calls) : path_(std::move(path)), cal
 
 void Progress::read()
 {
+    removeLeftovers(path_);
     const QByteArray name = QFile::encodeName(path_);
     struct stat status
     {

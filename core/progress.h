@@ -37,6 +37,7 @@ public:
     // largestFile, not this JSON) is renamed aside (".bad-" and the date) and
     // a fresh progress started, with a notice for the learner. Nothing but a
     // plain file is ever opened, so a pipe or a device never holds it up.
+    // What a killed save left beside the file is removed.
     // calls: how the file is written (tests fail them).
     explicit Progress(QString path, FileCalls &calls = FileCalls::system());
 

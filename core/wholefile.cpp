@@ -2,11 +2,14 @@
 #include "core/wholefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,5 +183,21 @@ QString reasonOf(const WriteFailure &failure)
     default:
         return WholeFile::tr("erreur du système : %1")
             .arg(QString::fromLocal8Bit(std::strerror(failure.error)));
+    }
+}
+
+void removeLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral(R"(\.(\d+)-\d+\.tmp)")));
+    const QDir folder = target.absoluteDir();
+    for (const QString &name : folder.entryList({target.fileName() + QStringLiteral(".*.tmp")},
+                                                QDir::Files | QDir::System | QDir::Hidden)) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        bool number = false;
+        const pid_t pid = match.hasMatch() ? pid_t(match.captured(1).toLongLong(&number)) : 0;
+        if (number && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
     }
 }

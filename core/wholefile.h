@@ -58,3 +58,7 @@ WriteFailure writeWholeFile(const QString &path, QByteArrayView bytes,
 
 // Why a write failed, as a learner or a teacher is told (« le disque est plein »).
 QString reasonOf(const WriteFailure &failure);
+
+// Removes what writes to path left beside it when their program was killed
+// before the rename: new files of programs that are no longer running.
+void removeLeftovers(const QString &path);

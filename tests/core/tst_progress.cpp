@@ -119,7 +119,7 @@ QString learnerCopy()
 {
     static QTemporaryDir place;
     static const QString copy = [] {
-        const QString file = place.filePath(QStringLiteral("tst_progress"));
+        QString file = place.filePath(QStringLiteral("tst_progress"));
         const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                           QFileDevice::ReadOther | QFileDevice::ExeOther;
         if (!QFile::copy(QCoreApplication::applicationFilePath(), file) ||
@@ -342,9 +342,12 @@ void TestProgress::interruptedWrite()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
     QCOMPARE(contents(path), before);
+    QCOMPARE(filesIn(folder.path()).size(), 2);
     Progress after(path);
     QCOMPARE(after.takeNotice(), QString());
     QCOMPARE(after.best(code("ж"), Level::Memory).stars, 1);
+    // What the killed save left beside the file is gone at the next start.
+    QCOMPARE(filesIn(folder.path()), QStringList{"progress.json"});
 }
 
 // A file as the versions before this one wrote it reads the same, and is
