@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -22,6 +23,40 @@ const QString noteDir = QStringLiteral(VELISK_SOURCE_DIR "/data/notes/");
 QList<int> letterCodes()
 {
     return {alphabet::capitals.begin(), alphabet::capitals.end()};
+}
+
+double semitones(double hz, double reference)
+{
+    return 12 * std::log2(hz / reference);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The mean level of a take over its whole length, in dBFS.
+double levelOf(const voices::Wave &wave)
+{
+    double sum = 0;
+    for (qint16 sample : wave.samples)
+        sum += double(sample) * sample;
+    return 20 * std::log10(std::sqrt(sum / double(wave.samples.size())) / 32768.0);
+}
+
+// Lines of a tab-separated table, comments left out.
+QList<QStringList> tableRows(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> rows;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            rows << line.split(QLatin1Char('\t'));
+    }
+    return rows;
 }
 
 // The line pitch of a note's body text, in pixels: the shift at which the
@@ -69,9 +104,14 @@ private slots:
     void chime();
     void registers_data();
     void registers();
-    void stretch();
+    void loudness_data();
+    void loudness();
+    void takes();
     void notes_data();
     void notes();
+    void oneTextSize();
+    void noteTable_data();
+    void noteTable();
 
 private:
     void checkWave(const QString &path, double shortest, double longest);
@@ -136,61 +176,102 @@ void TestVoiceData::registers_data()
 void TestVoiceData::registers()
 {
     QFETCH(QString, suffix);
-    // Each voice keeps its own register on every letter: a take far from its
-    // voice's usual pitch sounds like someone else.
+    // One speaker per voice: every take within 2 semitones of the voice's
+    // median pitch. The man's units come in two registers 6 semitones apart,
+    // and a take from the other one sounds like another man.
     QMap<int, double> pitch;
     for (int code : letterCodes()) {
         const QString path = soundDir + QStringLiteral("%1%2.wav").arg(code).arg(suffix);
         const auto wave = readWave(path);
         QVERIFY2(wave, qPrintable(path));
-        const auto median = voices::medianPitch(*wave);
-        QVERIFY2(median, qPrintable(path + QStringLiteral(" has no voiced sound")));
-        pitch[code] = *median;
+        const auto hz = voices::medianPitch(*wave);
+        QVERIFY2(hz, qPrintable(path + QStringLiteral(" has no voiced sound")));
+        pitch[code] = *hz;
     }
-    QList<double> sorted = pitch.values();
-    std::sort(sorted.begin(), sorted.end());
-    const double voice = sorted[sorted.size() / 2];
-    qInfo("median pitch %.0f Hz, from %.0f to %.0f Hz", voice, sorted.first(), sorted.last());
+    const double voice = median(pitch.values());
+    qInfo("median pitch %.0f Hz", voice);
     for (auto it = pitch.cbegin(); it != pitch.cend(); ++it)
-        QVERIFY2(std::abs(it.value() - voice) <= voice * 0.25,
-                 qPrintable(QStringLiteral("%1%2.wav at %3 Hz, the voice at %4 Hz")
+        QVERIFY2(std::abs(semitones(it.value(), voice)) <= 2,
+                 qPrintable(QStringLiteral("%1%2.wav at %3 Hz, %4 semitones from the voice's %5 Hz")
                                 .arg(it.key())
                                 .arg(suffix)
                                 .arg(it.value(), 0, 'f', 0)
+                                .arg(semitones(it.value(), voice), 0, 'f', 1)
                                 .arg(voice, 0, 'f', 0)));
 }
 
-void TestVoiceData::stretch()
+void TestVoiceData::loudness_data()
 {
-    // The generator lists each take's length as spoken, SoX's tempo and the
-    // pitch shift; the file is that take slowed by the tempo, with its
-    // padding of 0.13 s, and no take is moved more than a fifth (700 cents).
-    QFile list(soundDir + QStringLiteral("takes.tsv"));
-    QVERIFY(list.open(QIODevice::ReadOnly | QIODevice::Text));
-    int takes = 0;
-    while (!list.atEnd()) {
-        const QString line = QString::fromUtf8(list.readLine()).trimmed();
-        if (line.startsWith('#') || line.isEmpty())
-            continue;
-        const QStringList fields = line.split('\t');
-        QCOMPARE(fields.size(), 4);
-        QVERIFY2(std::abs(fields[3].toInt()) <= 700,
-                 qPrintable(QStringLiteral("%1 moved %2 cents").arg(fields[0], fields[3])));
-        const double spoken = fields[1].toDouble(), tempo = fields[2].toDouble();
-        QVERIFY2(tempo >= 1 / 1.3 - 1e-3 && tempo <= 1,
-                 qPrintable(QStringLiteral("%1 slowed %2 times").arg(fields[0]).arg(1 / tempo)));
-        const auto wave = readWave(soundDir + fields[0]);
-        QVERIFY2(wave, qPrintable(fields[0]));
-        const double seconds = double(wave->samples.size()) / wave->rate;
-        QVERIFY2(std::abs(seconds - (spoken / tempo + 0.13)) < 0.02,
-                 qPrintable(QStringLiteral("%1 lasts %2 s, not %3 s slowed to %4")
-                                .arg(fields[0])
-                                .arg(seconds)
-                                .arg(spoken)
-                                .arg(tempo)));
-        ++takes;
+    registers_data();
+}
+
+void TestVoiceData::loudness()
+{
+    QFETCH(QString, suffix);
+    // No letter of a voice much louder or softer than the others.
+    QMap<int, double> level;
+    for (int code : letterCodes()) {
+        const auto wave = readWave(soundDir + QStringLiteral("%1%2.wav").arg(code).arg(suffix));
+        QVERIFY(wave);
+        level[code] = levelOf(*wave);
     }
-    QCOMPARE(takes, 2 * int(letterCodes().size()));
+    const double voice = median(level.values());
+    for (auto it = level.cbegin(); it != level.cend(); ++it)
+        QVERIFY2(std::abs(it.value() - voice) <= 4,
+                 qPrintable(QStringLiteral("%1%2.wav at %3 dBFS, the voice at %4")
+                                .arg(it.key())
+                                .arg(suffix)
+                                .arg(it.value(), 0, 'f', 1)
+                                .arg(voice, 0, 'f', 1)));
+}
+
+void TestVoiceData::takes()
+{
+    // The generator's list of how each take was made. A take is shipped as
+    // the synthesizer said it: its file is the spoken take plus 0.13 s of
+    // padding (a time-stretch would change that), and nothing but trimming,
+    // fades, padding and gain was done to it. The pitch and level listed
+    // (and shown on the listening sheet) are those of the file.
+    const QList<QStringList> rows = tableRows(soundDir + QStringLiteral("takes.tsv"));
+    QFile sheetFile(QStringLiteral(VELISK_SOURCE_DIR "/docs/voices-listening-sheet.md"));
+    QVERIFY(sheetFile.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(sheetFile.readAll());
+    static const QStringList harmless{QStringLiteral("trim"), QStringLiteral("fade"),
+                                      QStringLiteral("pad"), QStringLiteral("norm"),
+                                      QStringLiteral("gain")};
+    QSet<QString> files;
+    for (const QStringList &row : rows) {
+        QCOMPARE(row.size(), 10);
+        const QString &file = row[0];
+        files << file;
+        const auto wave = readWave(soundDir + file);
+        QVERIFY2(wave, qPrintable(file));
+        const double seconds = double(wave->samples.size()) / wave->rate;
+        QVERIFY2(
+            std::abs(seconds - (row[4].toDouble() + 0.13)) < 0.002,
+            qPrintable(
+                QStringLiteral("%1 lasts %2 s, said in %3 s").arg(file).arg(seconds).arg(row[4])));
+        for (const QString &step : row[9].split(QStringLiteral(", ")))
+            QVERIFY2(harmless.contains(step.section(QLatin1Char(' '), 0, 0)),
+                     qPrintable(QStringLiteral("%1: %2 after synthesis").arg(file, step)));
+        const auto hz = voices::medianPitch(*wave);
+        QVERIFY(hz);
+        QVERIFY2(
+            std::abs(semitones(*hz, row[5].toDouble())) < 0.05,
+            qPrintable(QStringLiteral("%1 at %2 Hz, listed at %3").arg(file).arg(*hz).arg(row[5])));
+        QVERIFY2(std::abs(levelOf(*wave) - row[7].toDouble()) < 0.05,
+                 qPrintable(QStringLiteral("%1 at %2 dBFS, listed at %3")
+                                .arg(file)
+                                .arg(levelOf(*wave))
+                                .arg(row[7])));
+        QVERIFY2(sheet.contains(QStringLiteral("| %1 |").arg(file)),
+                 qPrintable(file + QStringLiteral(" is not on the listening sheet")));
+    }
+    for (int code : letterCodes()) {
+        QVERIFY(files.contains(QStringLiteral("%1.wav").arg(code)));
+        QVERIFY(files.contains(QStringLiteral("%1_.wav").arg(code)));
+    }
+    QCOMPARE(rows.size(), 2 * letterCodes().size());
 }
 
 void TestVoiceData::notes_data()
@@ -226,6 +307,105 @@ void TestVoiceData::notes()
                             .arg(path)
                             .arg(pitch)
                             .arg(pitch - 2)));
+}
+
+void TestVoiceData::oneTextSize()
+{
+    // The same text size in every note, whatever its length: the body lines
+    // of all 33 pictures lie the same distance apart.
+    QMap<int, int> pitch;
+    for (int code : letterCodes()) {
+        const QImage picture(noteDir + QStringLiteral("%1.bmp").arg(code));
+        QVERIFY(!picture.isNull());
+        pitch[code] = bodyLinePitch(picture.convertToFormat(QImage::Format_RGB32));
+    }
+    const int first = pitch.first();
+    for (auto it = pitch.cbegin(); it != pitch.cend(); ++it)
+        QVERIFY2(it.value() == first,
+                 qPrintable(QStringLiteral("%1.bmp: lines %2 pixels apart, %3.bmp: %4")
+                                .arg(it.key())
+                                .arg(it.value())
+                                .arg(pitch.firstKey())
+                                .arg(first)));
+}
+
+void TestVoiceData::noteTable_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    const QList<QStringList> rows = tableRows(noteDir + QStringLiteral("notes.tsv"));
+    QCOMPARE(rows.size(), letterCodes().size());
+    for (const QStringList &row : rows)
+        QTest::newRow(qPrintable(row[0])) << row;
+}
+
+void TestVoiceData::noteTable()
+{
+    QFETCH(QStringList, fields);
+    QCOMPARE(fields.size(), 9);
+    const QChar acute(0x0301);
+    static const QString vowels = QStringLiteral("аэиоуыеёюя");
+    static const QRegularExpression russianWord(QStringLiteral("[\u0400-\u04FF\u0301]+"));
+    auto syllables = [&](const QString &word) {
+        return std::count_if(word.begin(), word.end(),
+                             [&](QChar c) { return vowels.contains(c.toLower()); });
+    };
+    // Russian read aloud: the stress on one vowel of each word of more than
+    // one syllable (ё is stressed by itself), and an acute in its reading for
+    // each of them (which may also be a French é).
+    auto checkStress = [&](const QString &russian, const QString &reading) {
+        qsizetype stressed = 0;
+        for (const QString &word : russian.split(QLatin1Char(' '))) {
+            const auto marks = word.count(acute) + word.count(QChar(0x0451));
+            if (syllables(word) > 1) {
+                QVERIFY2(marks == 1,
+                         qPrintable(QStringLiteral("%1 has %2 stress marks").arg(word).arg(marks)));
+                ++stressed;
+            } else {
+                QVERIFY2(marks <= 1, qPrintable(word));
+            }
+        }
+        qsizetype read = 0;
+        for (QChar c : reading)
+            read += QStringLiteral("áéíóúý").contains(c);
+        QVERIFY2(
+            read >= stressed,
+            qPrintable(
+                QStringLiteral("%1 read « %2 »: %3 stresses").arg(russian, reading).arg(read)));
+    };
+
+    for (const QString &field : fields)
+        QVERIFY2(!field.contains(QLatin1Char('\'')),
+                 qPrintable(QStringLiteral("a straight apostrophe in « %1 »").arg(field)));
+
+    // The name and the word, each with its reading.
+    for (int field : {1, 6}) {
+        QVERIFY(!fields[field + 1].isEmpty());
+        checkStress(fields[field], fields[field + 1]);
+    }
+    // Every Russian word of the texts (a lone letter or an ending aside)
+    // is followed by its reading.
+    for (const QString &text : {fields[3], fields[4]}) {
+        for (const auto &match : russianWord.globalMatch(text)) {
+            const QString word = match.captured();
+            const bool ending =
+                match.capturedStart() > 0 && text[match.capturedStart() - 1] == QLatin1Char('-');
+            if (QString(word).remove(acute).size() < 2 || ending)
+                continue;
+            static const QRegularExpression readingAfter(QStringLiteral("^ \\(([^)]+)\\)"));
+            const auto reading = readingAfter.match(text.mid(match.capturedEnd()));
+            QVERIFY2(reading.hasMatch(),
+                     qPrintable(QStringLiteral("%1 without its reading").arg(word)));
+            checkStress(word, reading.captured(1));
+        }
+    }
+    // The letter is one person throughout its note.
+    static const QRegularExpression il(QStringLiteral("\\bil\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression elle(QStringLiteral("\\belle\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString french = fields.mid(3, 3).join(QLatin1Char(' '));
+    QVERIFY2(!(french.contains(il) && french.contains(elle)),
+             qPrintable(QStringLiteral("both « il » and « elle » in %1").arg(french)));
 }
 
 QTEST_GUILESS_MAIN(TestVoiceData)
