@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How long the copybook takes from a pointer move to the ink painted, against
-// a bare widget repainting the same small box in the same run, on an empty
-// learner's cell and on one already full of strokes. Run it offscreen or
-// under an X server (QT_QPA_PLATFORM=xcb) to see what the window system adds.
+// The copybook on the learner's path: a pen held down and moved through the
+// X server (XTest), from a thread and a connection of its own, so that a
+// window that falls behind cannot hold the pen back; its moves then wait,
+// or reach the window merged into fewer, as a hand's do. Run under an X
+// server with a window manager (make bench): QT_QPA_PLATFORM=xcb.
+// The floor is a bare widget, in the same run, that repaints a small box at
+// each move it receives; each copybook figure is given against it.
 #include "copybook/coach.h"
 #include "copybook/copybookwindow.h"
 
@@ -12,46 +15,172 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject
+using Clock = std::chrono::steady_clock;
+
+qint64 nowNs(Clock::time_point origin)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - origin).count();
+}
+
+// A pen through the X server's test extension.
+class XPen
 {
 public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
+    XPen()
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_))
+            return;
+        const xcb_query_extension_reply_t *test = xcb_get_extension_data(connection_, &xcb_test_id);
+        ok_ = test && test->present;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     }
+    ~XPen() { xcb_disconnect(connection_); }
+    XPen(const XPen &) = delete;
+    XPen &operator=(const XPen &) = delete;
+
+    bool isReady() const { return ok_; }
+    void moveTo(QPoint at)
+    {
+        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            qint16(at.x()), qint16(at.y()), 0);
+        xcb_flush(connection_);
+    }
+    void button(bool down)
+    {
+        xcb_test_fake_input(connection_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
+                            XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_flush(connection_);
+    }
+    // Returns once the server has handled every request sent before.
+    void sync()
+    {
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    xcb_connection_t *connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    bool ok_ = false;
 };
 
-// When each of a widget's paints ended, on a clock the caller starts.
-class PaintClock : public QObject
+// A stroke written by the pen: pressed at the first point, moved through the
+// others one every interval, lifted at the last. When each move left, on
+// the clock both threads read.
+class PenStroke
 {
 public:
-    const QElapsedTimer *timer = nullptr;
-    QList<qint64> painted;
+    PenStroke(QList<QPoint> points, std::chrono::microseconds interval)
+        : points_(std::move(points)), interval_(interval)
+    {
+    }
+
+    // Writes it from a thread of its own while the caller's event loop runs.
+    void write(Clock::time_point origin)
+    {
+        sentNs_.assign(size_t(points_.size()), 0);
+        done_ = false;
+        std::thread pen([this, origin] {
+            XPen xpen;
+            xpen.moveTo(points_.first());
+            xpen.sync();
+            xpen.button(true);
+            const Clock::time_point start = Clock::now();
+            for (qsizetype i = 1; i < points_.size(); ++i) {
+                std::this_thread::sleep_until(start + interval_ * i);
+                sentNs_[size_t(i)] = nowNs(origin);
+                xpen.moveTo(points_[i]);
+            }
+            xpen.button(false);
+            xpen.sync();
+            done_ = true;
+        });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done_)
+                loop.quit();
+        });
+        poll.start(2);
+        loop.exec();
+        pen.join();
+        // What the server has sent is taken and painted.
+        QElapsedTimer drain;
+        drain.start();
+        while (drain.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    const QList<QPoint> &points() const { return points_; }
+    const std::vector<qint64> &sentNs() const { return sentNs_; }
+
+private:
+    QList<QPoint> points_;
+    std::chrono::microseconds interval_;
+    std::vector<qint64> sentNs_;
+    std::atomic<bool> done_ = false;
+};
+
+// What a widget received of the pen's moves, and when its paints ended.
+class Watch : public QObject
+{
+public:
+    explicit Watch(QWidget &widget, Clock::time_point origin) : widget_(widget), origin_(origin)
+    {
+        widget.installEventFilter(this);
+    }
+    ~Watch() override { widget_.removeEventFilter(this); }
+
+    struct Move
+    {
+        qint64 atNs;
+        QPoint screen;
+    };
+    QList<Move> moves;
+    QList<qint64> paintedNs;
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || !timer)
-            return false;
-        watched->event(event);
-        painted << timer->nsecsElapsed();
-        return true;
+        if (event->type() == QEvent::MouseMove) {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            moves.append({nowNs(origin_), move->globalPosition().toPoint()});
+        } else if (event->type() == QEvent::Paint) {
+            watched->event(event);
+            paintedNs.append(nowNs(origin_));
+            return true;
+        }
+        return false;
     }
+
+private:
+    QWidget &widget_;
+    Clock::time_point origin_;
 };
 
-// The least a repaint can cost: a widget that fills what it is asked to paint.
+// The least a repaint of a move costs: a widget that fills a small box
+// round each point it receives.
 class BareWidget : public QWidget
 {
 protected:
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        update(QRect(event->position().toPoint(), QSize(1, 1)).adjusted(-5, -5, 5, 5));
+    }
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
@@ -59,60 +188,111 @@ protected:
     }
 };
 
-void send(QWidget &widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
-          Qt::MouseButtons buttons)
+struct Figures
 {
-    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
+    qsizetype sent = 0, received = 0;
+    QList<double> waitsUs; // from each move sent to the end of the paint that shows it
+    double paintsPerSecond = 0;
+    double longestPauseMs = 0; // between two paints, while moves were waiting
+};
 
-// Microseconds from each change to the paint that shows it.
-template <typename Change> QList<double> latencies(QWidget &widget, int count, Change change)
+// Moves are told apart by their place: the path never comes back to a point
+// within the few moves that could be merged.
+Figures measure(const PenStroke &stroke, const Watch &watch)
 {
-    PaintCounter counter;
-    widget.installEventFilter(&counter);
-    QList<double> times;
-    QElapsedTimer timer;
-    for (int i = 0; i < count; ++i) {
-        const int before = counter.paints;
-        timer.start();
-        change(i);
-        while (counter.paints == before)
-            QCoreApplication::processEvents();
-        times << double(timer.nsecsElapsed()) / 1000;
+    Figures figures;
+    const QList<QPoint> &points = stroke.points();
+    const std::vector<qint64> &sent = stroke.sentNs();
+    figures.sent = points.size() - 1;
+    // The latest move each received one stands for.
+    QList<std::pair<qsizetype, qint64>> standsFor;
+    qsizetype next = 1;
+    for (const Watch::Move &move : watch.moves) {
+        for (qsizetype i = next; i < points.size() && i < next + 400; ++i) {
+            if (points[i] == move.screen) {
+                standsFor.append({i, move.atNs});
+                next = i + 1;
+                break;
+            }
+        }
     }
-    widget.removeEventFilter(&counter);
-    std::sort(times.begin(), times.end());
-    return times;
+    figures.received = standsFor.size();
+    qsizetype r = 0;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        while (r < standsFor.size() && standsFor[r].first < i)
+            ++r;
+        if (r == standsFor.size())
+            break; // never received: lifted first
+        const auto painted =
+            std::lower_bound(watch.paintedNs.begin(), watch.paintedNs.end(), standsFor[r].second);
+        if (painted == watch.paintedNs.end())
+            break;
+        figures.waitsUs.append(double(*painted - sent[size_t(i)]) / 1000);
+    }
+    std::sort(figures.waitsUs.begin(), figures.waitsUs.end());
+    const qint64 first = sent[1], last = sent.back();
+    QList<qint64> during;
+    for (qint64 at : watch.paintedNs)
+        if (at >= first && at <= last + 50'000'000)
+            during.append(at);
+    figures.paintsPerSecond = double(during.size()) / (double(last - first) / 1e9);
+    for (qsizetype i = 1; i < during.size(); ++i)
+        figures.longestPauseMs =
+            std::max(figures.longestPauseMs, double(during[i] - during[i - 1]) / 1e6);
+    return figures;
 }
 
 double percentile(const QList<double> &sorted, double p)
 {
+    if (sorted.isEmpty())
+        return 0;
     return sorted[std::min<qsizetype>(sorted.size() - 1, qsizetype(p * double(sorted.size())))];
 }
 
-QPointF pathPoint(const QRectF &cell, int i)
+// A loop round and round a rectangle, a few pixels a move, as a hand goes.
+QList<QPoint> path(const QRect &area, int first, int count)
 {
-    // A loop round and round the cell, a pixel or two a move, as a hand goes.
-    const double angle = i * 0.05;
-    return cell.center() + QPointF(std::cos(angle) * cell.width() * 0.35,
-                                   std::sin(angle * 1.3) * cell.height() * 0.3);
+    QList<QPoint> points;
+    for (int i = first; i < first + count; ++i) {
+        const double angle = i * 0.05;
+        const QPoint at =
+            area.center() + QPoint(int(std::lround(std::cos(angle) * area.width() * 0.35)),
+                                   int(std::lround(std::sin(angle * 1.3) * area.height() * 0.3)));
+        if (points.isEmpty() || points.last() != at)
+            points.append(at);
+    }
+    return points;
 }
 
-// Forty strokes of a hundred points each, looping round the cell; at a
-// checking level most of them are wrong. Each is painted once written, as
-// the window would between a learner's strokes.
-void fill(CopybookPage &page, const QRectF &cell)
+bool waitUntilShown(QWidget &window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (
+        !(window.windowHandle() && window.windowHandle()->isExposed() && window.isActiveWindow())) {
+        if (waited.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // The window manager has placed it: where it is no longer changes.
+    QPoint at = window.mapToGlobal(QPoint());
+    for (;;) {
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (window.mapToGlobal(QPoint()) == std::exchange(at, window.mapToGlobal(QPoint())))
+            return true;
+    }
+}
+
+// Forty strokes of a hundred moves each, looping round the cell, written by
+// the pen; at a checking level most of them are wrong.
+void fill(const QRect &cell, Clock::time_point origin)
 {
     for (int s = 0; s < 40; ++s) {
-        send(page, QEvent::MouseButtonPress, pathPoint(cell, s * 100), Qt::LeftButton,
-             Qt::LeftButton);
-        for (int i = 1; i < 100; ++i)
-            send(page, QEvent::MouseMove, pathPoint(cell, s * 100 + i), Qt::NoButton,
-                 Qt::LeftButton);
-        send(page, QEvent::MouseButtonRelease, pathPoint(cell, s * 100 + 100), Qt::LeftButton,
-             Qt::NoButton);
-        QCoreApplication::processEvents();
+        PenStroke stroke(path(cell, s * 100, 100), std::chrono::microseconds(2000));
+        stroke.write(origin);
     }
 }
 
@@ -133,122 +313,122 @@ void settle(CopybookWindow &window)
     QCoreApplication::processEvents();
 }
 
+constexpr double frameUs = 1e6 / 60;
+
+void printFigures(const char *what, const Figures &f, const Figures &floor)
+{
+    const double median = percentile(f.waitsUs, 0.5), high = percentile(f.waitsUs, 0.99);
+    std::printf("%s\n  %lld moves sent, %lld received as their own (%.1f %% merged); a move's "
+                "wait for its paint: median %.0f us (%.2f x floor), 99%% %.0f us (%.2f x floor), "
+                "worst %.0f us = %.2f frames of 60 Hz; %.0f paints/s (%.2f x floor); longest "
+                "pause between paints %.1f ms (%.2f x floor)\n",
+                what, (long long)f.sent, (long long)f.received,
+                100.0 * double(f.sent - f.received) / double(std::max<qsizetype>(1, f.sent)),
+                median, median / percentile(floor.waitsUs, 0.5), high,
+                high / percentile(floor.waitsUs, 0.99), f.waitsUs.isEmpty() ? 0 : f.waitsUs.last(),
+                (f.waitsUs.isEmpty() ? 0 : f.waitsUs.last()) / frameUs, f.paintsPerSecond,
+                f.paintsPerSecond / floor.paintsPerSecond, f.longestPauseMs,
+                f.longestPauseMs / std::max(0.001, floor.longestPauseMs));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fprintf(stderr, "bench_copybook: runs under an X server: QT_QPA_PLATFORM=xcb "
+                             "tests/support/run-xvfb.sh bench_copybook\n");
+        return 2;
+    }
+    if (!XPen().isReady()) {
+        std::fprintf(stderr, "bench_copybook: the X server has no XTEST extension\n");
+        return 2;
+    }
     const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
     if (!fonts.complete) {
         std::fprintf(stderr, "the fonts are missing\n");
         return 1;
     }
+    const Clock::time_point origin = Clock::now();
+    constexpr int moves = 2000;
+    const auto everyUs = std::chrono::microseconds(2000);
+
     CopybookWindow window(fonts, nullptr, 230);
     window.chooseLevel(CopybookWindow::Level::Trace);
-    window.show();
     CopybookPage &page = window.page();
-    const QRectF cell = page.geometry().learnerCell;
 
-    BareWidget bare;
-    bare.resize(page.size());
-    bare.show();
-    QCoreApplication::processEvents();
+    // The floor first, alone on the screen, over a box the size of the cell.
+    Figures floor;
+    {
+        BareWidget bare;
+        bare.resize(400, 300);
+        bare.show();
+        if (!waitUntilShown(bare)) {
+            std::fprintf(stderr, "bench_copybook: the bare window was never shown\n");
+            return 1;
+        }
+        const QRect box(bare.mapToGlobal(QPoint(20, 20)), QSize(360, 260));
+        Watch watch(bare, origin);
+        PenStroke stroke(path(box, 0, moves), everyUs);
+        stroke.write(origin);
+        floor = measure(stroke, watch);
+    }
 
-    constexpr int moves = 2000;
-    const QList<double> baseline = latencies(bare, moves, [&](int i) {
-        const QPoint at = pathPoint(cell, i).toPoint();
-        bare.update(QRect(at, QSize(1, 1)).adjusted(-5, -5, 5, 5));
-    });
-
-    auto writing = [&](int i) {
-        send(page, QEvent::MouseMove, pathPoint(cell, i), Qt::NoButton, Qt::LeftButton);
+    window.show();
+    if (!waitUntilShown(window)) {
+        std::fprintf(stderr, "bench_copybook: the copybook was never shown\n");
+        return 1;
+    }
+    const QRect cell(page.mapToGlobal(page.geometry().learnerCell.topLeft().toPoint()),
+                     page.geometry().learnerCell.size().toSize());
+    const auto writing = [&](int first, std::chrono::microseconds interval) {
+        Watch watch(page, origin);
+        PenStroke stroke(path(cell, first, moves), interval);
+        stroke.write(origin);
+        return measure(stroke, watch);
     };
-    send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
-    const QList<double> empty = latencies(page, moves, writing);
-    send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
+
+    const Figures empty = writing(0, everyUs);
     settle(window);
 
     // A cell crossed by forty strokes, most of them wrong: red, fading all
     // the while the next one is written.
-    fill(page, cell);
+    fill(cell, origin);
     const qsizetype fading = rejectedIn(page);
-    send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
-    const QList<double> full = latencies(page, moves, writing);
-    send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
+    const Figures full = writing(4000, everyUs);
     settle(window);
 
     // The same forty strokes left as written, watching: no checker, no fade.
     window.chooseLevel(CopybookWindow::Level::Watch);
     QCoreApplication::processEvents();
-    fill(page, cell);
-    send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
-    const QList<double> still = latencies(page, moves, writing);
-    send(page, QEvent::MouseButtonRelease, pathPoint(cell, moves), Qt::LeftButton, Qt::NoButton);
+    fill(cell, origin);
+    const Figures still = writing(4000, everyUs);
     window.chooseLevel(CopybookWindow::Level::Trace);
     settle(window);
 
-    // Frames while writing over forty fading strokes: moves arrive every
-    // millisecond, faster than any screen; how many paints show them in a
-    // second, how many moves each paint carries and how long a move waits
-    // for the paint that shows it.
-    fill(page, cell);
-    PaintClock clock;
-    page.installEventFilter(&clock);
-    QList<qint64> sentAt;
-    QElapsedTimer second;
-    QTimer pointer;
-    pointer.setInterval(1);
-    pointer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pointer, &QTimer::timeout, [&] {
-        sentAt << second.nsecsElapsed();
-        send(page, QEvent::MouseMove, pathPoint(cell, int(sentAt.size())), Qt::NoButton,
-             Qt::LeftButton);
-    });
-    send(page, QEvent::MouseButtonPress, pathPoint(cell, 0), Qt::LeftButton, Qt::LeftButton);
-    QEventLoop loop;
-    second.start();
-    clock.timer = &second;
-    pointer.start();
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    pointer.stop();
-    const double seconds = double(second.nsecsElapsed()) / 1e9;
-    while (clock.painted.isEmpty() || clock.painted.last() < sentAt.last())
-        QCoreApplication::processEvents();
-    const qsizetype sent = sentAt.size();
-    const qsizetype kept = page.learnerStrokes().last().size() - 1; // the press's point
-    send(page, QEvent::MouseButtonRelease, pathPoint(cell, int(sent)), Qt::LeftButton,
-         Qt::NoButton);
-    page.removeEventFilter(&clock);
-    QList<double> waits;
-    for (qint64 at : sentAt)
-        waits << double(*std::lower_bound(clock.painted.begin(), clock.painted.end(), at) - at) /
-                     1000;
-    std::sort(waits.begin(), waits.end());
+    // A pen that moves every millisecond, faster than any screen, over forty
+    // fading strokes: how much of it reaches the ink.
+    fill(cell, origin);
+    const Figures fast = writing(4000, std::chrono::microseconds(1000));
+    const qsizetype kept = page.learnerStrokes().last().size();
 
-    constexpr double frameUs = 1e6 / 60;
-    const double bareMedian = percentile(baseline, 0.5);
-    std::printf("bare widget, a move's box repainted: median %.1f us, 99%% %.1f us\n", bareMedian,
-                percentile(baseline, 0.99));
-    for (const auto &[name, times] :
-         {std::pair{QStringLiteral("empty cell"), empty},
-          std::pair{QStringLiteral("cell with 40 strokes, %1 red and fading").arg(fading), full},
-          std::pair{QStringLiteral("cell with 40 strokes, watching"), still}}) {
-        std::printf("copybook, %s: median %.1f us (%.2f x bare), 99%% %.1f us (%.2f x bare), "
-                    "worst %.1f us = %.3f of a 60 Hz frame\n",
-                    qPrintable(name), percentile(times, 0.5), percentile(times, 0.5) / bareMedian,
-                    percentile(times, 0.99), percentile(times, 0.99) / percentile(baseline, 0.99),
-                    times.last(), times.last() / frameUs);
-    }
-    const qsizetype paints = clock.painted.size();
-    std::printf("while writing over 40 fading strokes: %.0f moves/s painted in %.0f paints/s "
-                "(%.2f x a 60 Hz screen's frames), %.1f moves a paint, %lld of %lld moves in "
-                "the ink\n",
-                double(sent) / seconds, double(paints) / seconds, double(paints) / seconds / 60,
-                paints ? double(sent) / double(paints) : 0.0, (long long)kept, (long long)sent);
-    std::printf("  a move's wait for its paint: median %.1f us, 99%% %.1f us, worst %.1f us = "
-                "%.3f of a 60 Hz frame\n",
-                percentile(waits, 0.5), percentile(waits, 0.99), waits.last(),
-                waits.last() / frameUs);
+    std::printf("bench_copybook: from a pen's move through the X server (XTEST, from a thread "
+                "of its own, one move every 2 ms) to the end of the paint that shows it\n");
+    std::printf("floor: a bare widget filling a box round each move it receives, same stream, "
+                "same run: %lld moves sent, %lld received; a move's wait for its paint: median "
+                "%.0f us, 99%% %.0f us, worst %.0f us; %.0f paints/s; longest pause between "
+                "paints %.1f ms\n",
+                (long long)floor.sent, (long long)floor.received, percentile(floor.waitsUs, 0.5),
+                percentile(floor.waitsUs, 0.99), floor.waitsUs.isEmpty() ? 0 : floor.waitsUs.last(),
+                floor.paintsPerSecond, floor.longestPauseMs);
+    printFigures("copybook, empty cell:", empty, floor);
+    printFigures(
+        qPrintable(
+            QStringLiteral("copybook, cell with 40 strokes, %1 red and fading:").arg(fading)),
+        full, floor);
+    printFigures("copybook, cell with 40 strokes, watching:", still, floor);
+    printFigures("copybook, a move every 1 ms over 40 fading strokes:", fast, floor);
+    std::printf("  %lld of its %lld moves in the ink\n", (long long)kept - 1, (long long)fast.sent);
     return 0;
 }

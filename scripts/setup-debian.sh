@@ -12,7 +12,7 @@ RUN_PACKAGES="build-essential cmake ninja-build pkgconf qt6-base-dev qt6-svg-dev
 qt6-multimedia-dev qt6-qpa-plugins libqt6svg6 libgl-dev libpulse0 fonts-liberation \
 qt6-translations-l10n"
 TEST_PACKAGES="xvfb xauth xdotool x11-utils x11-apps imagemagick sox \
-pulseaudio pulseaudio-utils openbox libxcb-damage0-dev \
+pulseaudio pulseaudio-utils openbox libxcb-damage0-dev libxcb-xtest0-dev \
 x11-xkb-utils strace man-db desktop-file-utils appstream lintian poppler-utils \
 weston qt6-wayland \
 at-spi2-core dbus python3 python3-pyatspi \

@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under an X server and a window manager, played with at
-// random as a child would: clicks and right clicks anywhere on the main
-// window, keys, speed changes, the word sheet and the copybook opened and
-// closed in the middle of a tracing, the window minimised and brought back.
-// After each batch of events the program is alive, its window answers (a
-// letter chosen changes the board) and its memory has not grown past a bound.
+// random as a child would: clicks and right clicks in its windows, keys,
+// speed changes, the word sheet and the copybook opened and closed in the
+// middle of a tracing, the window minimised and brought back, the program
+// closed and started again.
+// The monkey knows which of its events may end the program (the close image,
+// Ctrl+Q, Return or space on the close image that has the focus) or minimise
+// it (the minimise image, Ctrl+M, the window manager's own): after those it
+// starts the program again, or brings it back by a second start, and goes
+// on; any other end is a fault. Its clicks land only in the program's
+// visible windows, checked against the window under the pointer. After each
+// batch of events the program is alive, its window answers (a letter chosen
+// changes the board) and its memory has not grown past a bound. A failure
+// tells the seed, the event, the last events, how the program ended and
+// where a screenshot is.
 // VELISK_MONKEY_SEED and VELISK_MONKEY_EVENTS choose the run (make monkey).
 #include "support/x11session.h"
 
@@ -15,22 +24,34 @@ using namespace x11;
 namespace {
 
 const QSize mainWindowSize(632, 446);
-// Not to be clicked: the close cross ends the program, which is no fault.
-const QRect closeCross(596, 10, 19, 19);
-const QRect boardArea(229, 168, 173, 143); // PaintBox1, in the window
+const QRect closeImage(596, 10, 19, 19);    // BoutonFermer, in the main window
+const QRect minimiseImage(573, 10, 19, 19); // BoutonReduire
+const QRect boardArea(229, 168, 173, 143);  // PaintBox1
 const QPoint discA(27, 377);
 const QPoint discO(569, 377);
 const QPoint rocket(421, 106);
 const QRgb white = qRgb(255, 255, 255);
-constexpr int eventsPerBatch = 40;
+const QRgb black = qRgb(0, 0, 0);
+constexpr int eventsPerBatch = 100;
+constexpr int eventsRemembered = 20;
 // Over its first answer, what the program may grow to at most.
 constexpr double memoryGrowthMiB = 60;
+// How long a close takes to end the program, and a minimise to unmap its window.
+constexpr int closeMs = 10000;
+constexpr int mayEndMs = 4000;
+constexpr int minimiseMs = 3000;
 
-// Keys a learner may press; none of them ends the program.
+// Keys a learner may press. Ctrl+M minimises the main window; Return and
+// space press the control that has the focus, which Tab may have moved to
+// the close or minimise image.
 const QStringList keys = {"1",      "2",      "3",  "Escape", "F2",     "F3",
                           "F4",     "F5",     "F6", "F7",     "F8",     "Tab",
                           "space",  "Return", "a",  "f",      "j",      "BackSpace",
                           "Delete", "Right",  "r",  "Left",   "ctrl+m", "shift+Tab"};
+// Titles of the windows that are played with; any other titled window of the
+// program (the PDF file chooser, the print dialog) is closed unplayed: what
+// random keys could save there is not the program's fault.
+const QStringList playedTitles = {"_Velisk", "Tramon 1.0 - Velisk", "Cahier - Velisk"};
 
 double residentMiB(qint64 pid)
 {
@@ -51,6 +72,65 @@ int environmentNumber(const char *name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
+// A window of the program on the screen: its client area, and the window
+// the window manager framed it in, which is what the pointer finds.
+struct Shown
+{
+    Window window;
+    QString frame;
+    QString title;
+};
+
+QString shellValue(const QString &output, const QString &name)
+{
+    for (const QString &line : output.split('\n')) {
+        if (line.startsWith(name + QLatin1Char('=')))
+            return line.mid(name.size() + 1);
+    }
+    return {};
+}
+
+// The child of the root that holds window: its frame, or itself.
+QString frameOf(const QString &id)
+{
+    QString current = id;
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString tree = run("xwininfo", {"-tree", "-id", current});
+        QString root, parent;
+        for (const QString &line : tree.split('\n')) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith("Root window id:"))
+                root = trimmed.section(' ', 3, 3);
+            else if (trimmed.startsWith("Parent window id:"))
+                parent = trimmed.section(' ', 3, 3);
+        }
+        if (parent.isEmpty() || parent == root)
+            return QString::number(current.toULongLong(nullptr, 0));
+        current = parent;
+    }
+    return QString::number(current.toULongLong(nullptr, 0));
+}
+
+// Asks the window manager to activate a window, and waits a little for it:
+// a window under a modal one is never activated.
+void activate(const QString &id)
+{
+    run("xdotool", {"windowactivate", id});
+    waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 1000);
+}
+
+// Whether the image's edges bear the focus frame: black with white dots.
+bool showsFocus(const QImage &shot, const QRect &image)
+{
+    int blacks = 0, whites = 0;
+    for (int x = image.left(); x <= image.right(); ++x) {
+        const QRgb pixel = shot.pixel(x, image.top());
+        blacks += pixel == black;
+        whites += pixel == white;
+    }
+    return blacks >= 4 && whites >= 4;
+}
+
 } // namespace
 
 class TestMonkeyX11 : public QObject
@@ -62,48 +142,307 @@ private slots:
     void randomEventsLeaveTheProgramAnswering();
 
 private:
-    // Brings the main window back in front, whatever the events left open.
-    std::optional<Window> mainWindowInFront(const QProcess &velisk);
-    bool answers(const QProcess &velisk);
+    // What the program may do after an event, besides going on.
+    enum class Outcome
+    {
+        GoesOn,
+        MayEnd,
+        MayMinimise,
+        Ends
+    };
 
+    bool startProgram();
+    // The program's windows on the screen now; the main one first if shown.
+    void look();
+    std::optional<Shown> mainShown() const;
+    bool hasEnded();
+    QString exitStatus() const;
+    void remember(const QString &event);
+    QByteArray report(const QString &why);
+
+    Outcome clickSomewhere(int button);
+    Outcome clickInMain(QPoint at, int button, const QString &what);
+    Outcome pressKey(const QString &key);
+    Outcome closeTheProgram();
+    void closeWindowsNotPlayed();
+    bool restoreBySecondStart();
+    std::optional<Window> mainWindowInFront();
+    bool answers();
+
+    quint32 seed_ = 0;
+    int events_ = 0;
+    int event_ = 0;
+    QRandomGenerator random_;
+    std::unique_ptr<Installation> installation_;
+    std::unique_ptr<QProcess> velisk_;
+    QTemporaryDir home_;
+    QSize screenshotSize_;
+    QList<Shown> shown_;
+    QString shownIds_;
+    QStringList lastEvents_;
+    int starts_ = 0;
+    int restores_ = 0;
+    int leftOut_ = 0;
 };
 
 void TestMonkeyX11::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server");
     QVERIFY2(x11::windowManagerRuns(), "needs a window manager");
+    // What the program writes (progress, a PDF chosen by chance) goes here.
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
 }
 
-std::optional<Window> TestMonkeyX11::mainWindowInFront(const QProcess &velisk)
+bool TestMonkeyX11::startProgram()
+{
+    velisk_ = installation_->start();
+    ++starts_;
+    shownIds_.clear();
+    return waitForWindow(*velisk_, mainWindowSize).has_value();
+}
+
+void TestMonkeyX11::look()
+{
+    const QString ids =
+        run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(velisk_->processId())});
+    if (ids == shownIds_)
+        return;
+    shownIds_ = ids;
+    shown_.clear();
+    for (const Window &window : windowsOf(ids)) {
+        Shown one{window, frameOf(window.id), window.name()};
+        if (window.size == mainWindowSize)
+            shown_.prepend(one);
+        else
+            shown_.append(one);
+    }
+}
+
+std::optional<Shown> TestMonkeyX11::mainShown() const
+{
+    if (!shown_.isEmpty() && shown_.first().window.size == mainWindowSize)
+        return shown_.first();
+    return std::nullopt;
+}
+
+bool TestMonkeyX11::hasEnded()
+{
+    velisk_->waitForFinished(0);
+    return velisk_->state() == QProcess::NotRunning;
+}
+
+QString TestMonkeyX11::exitStatus() const
+{
+    if (velisk_->state() != QProcess::NotRunning)
+        return QStringLiteral("still running");
+    if (velisk_->exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("killed by signal %1").arg(velisk_->exitCode());
+    return QStringLiteral("ended with exit code %1").arg(velisk_->exitCode());
+}
+
+void TestMonkeyX11::remember(const QString &event)
+{
+    lastEvents_.append(QStringLiteral("#%1 %2").arg(event_).arg(event));
+    while (lastEvents_.size() > eventsRemembered)
+        lastEvents_.removeFirst();
+}
+
+QByteArray TestMonkeyX11::report(const QString &why)
+{
+    hasEnded();
+    const QString shot = QDir::temp().filePath(
+        QStringLiteral("tst_monkey_x11-seed%1-event%2.png").arg(seed_).arg(event_));
+    const bool saved = screenshot().save(shot);
+    return QStringLiteral("seed %1, event %2 of %3: %4\n  the program: %5 (start %6)\n  "
+                          "screenshot: %7\n  the last %8 events:\n    %9")
+        .arg(seed_)
+        .arg(event_)
+        .arg(events_)
+        .arg(why, exitStatus())
+        .arg(starts_)
+        .arg(saved ? shot : QStringLiteral("none (the screen could not be read)"))
+        .arg(lastEvents_.size())
+        .arg(lastEvents_.join(QStringLiteral("\n    ")))
+        .toLocal8Bit();
+}
+
+TestMonkeyX11::Outcome TestMonkeyX11::clickInMain(QPoint at, int button, const QString &what)
+{
+    const std::optional<Shown> main = mainShown();
+    if (!main) {
+        remember(what + QStringLiteral(": no main window shown, nothing clicked"));
+        return Outcome::GoesOn;
+    }
+    const QPoint screen = main->window.origin + at;
+    const QString under =
+        run("xdotool", {"mousemove", QString::number(screen.x()), QString::number(screen.y()),
+                        "getmouselocation", "--shell"});
+    if (shellValue(under, QStringLiteral("WINDOW")) != main->frame) {
+        remember(what + QStringLiteral(": the main window is covered there, nothing clicked"));
+        return Outcome::GoesOn;
+    }
+    run("xdotool", {"click", QString::number(button)});
+    remember(QStringLiteral("%1, button %2 at (%3, %4) of the main window")
+                 .arg(what)
+                 .arg(button)
+                 .arg(at.x())
+                 .arg(at.y()));
+    if (closeImage.contains(at))
+        return Outcome::MayEnd;
+    if (minimiseImage.contains(at))
+        return Outcome::MayMinimise;
+    return Outcome::GoesOn;
+}
+
+TestMonkeyX11::Outcome TestMonkeyX11::clickSomewhere(int button)
+{
+    const QRect screen(QPoint(0, 0), screenshotSize_);
+    for (int attempt = 0; attempt < 5 && !shown_.isEmpty(); ++attempt) {
+        const Shown &target = shown_.at(random_.bounded(int(shown_.size())));
+        const QRect area = QRect(target.window.origin, target.window.size) & screen;
+        if (area.isEmpty())
+            continue;
+        const QPoint at(area.left() + random_.bounded(area.width()),
+                        area.top() + random_.bounded(area.height()));
+        const QString under =
+            run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
+                            "getmouselocation", "--shell"});
+        const QString frame = shellValue(under, QStringLiteral("WINDOW"));
+        // The window on top there must be one of the program's, and the
+        // point in its client area, not on the frame the manager drew.
+        const auto hit = std::find_if(shown_.cbegin(), shown_.cend(), [&](const Shown &one) {
+            return one.frame == frame && QRect(one.window.origin, one.window.size).contains(at);
+        });
+        if (hit == shown_.cend())
+            continue;
+        run("xdotool", {"click", QString::number(button)});
+        const QPoint inside = at - hit->window.origin;
+        const bool isMain = hit->window.size == mainWindowSize;
+        remember(QStringLiteral("button %1 at (%2, %3) of %4")
+                     .arg(button)
+                     .arg(inside.x())
+                     .arg(inside.y())
+                     .arg(isMain ? QStringLiteral("the main window")
+                                 : QStringLiteral("« %1 » %2x%3")
+                                       .arg(hit->title)
+                                       .arg(hit->window.size.width())
+                                       .arg(hit->window.size.height())));
+        if (isMain && closeImage.contains(inside))
+            return Outcome::MayEnd;
+        if (isMain && minimiseImage.contains(inside))
+            return Outcome::MayMinimise;
+        return Outcome::GoesOn;
+    }
+    remember(QStringLiteral("button %1: no point of a window of the program found, nothing "
+                            "clicked")
+                 .arg(button));
+    return Outcome::GoesOn;
+}
+
+TestMonkeyX11::Outcome TestMonkeyX11::pressKey(const QString &key)
+{
+    const QString active = run("xdotool", {"getactivewindow"});
+    const std::optional<Shown> main = mainShown();
+    const bool toMain = main && active == main->window.id;
+    Outcome outcome = Outcome::GoesOn;
+    QString focus;
+    if (toMain && (key == QLatin1String("Return") || key == QLatin1String("space"))) {
+        const QImage shot = main->window.shot();
+        if (showsFocus(shot, closeImage)) {
+            outcome = Outcome::MayEnd;
+            focus = QStringLiteral(", the focus on the close image");
+        } else if (showsFocus(shot, minimiseImage)) {
+            outcome = Outcome::MayMinimise;
+            focus = QStringLiteral(", the focus on the minimise image");
+        }
+    } else if (toMain && key == QLatin1String("ctrl+m")) {
+        outcome = Outcome::MayMinimise;
+    }
+    run("xdotool", {"key", "--clearmodifiers", key});
+    QString to = QStringLiteral("no window of the program");
+    for (const Shown &one : std::as_const(shown_)) {
+        if (one.window.id == active)
+            to = toMain ? QStringLiteral("the main window")
+                        : QStringLiteral("« %1 »").arg(one.title);
+    }
+    remember(QStringLiteral("key %1 to %2%3").arg(key, to, focus));
+    return outcome;
+}
+
+TestMonkeyX11::Outcome TestMonkeyX11::closeTheProgram()
+{
+    const std::optional<Window> main = mainWindowInFront();
+    if (!main)
+        return Outcome::GoesOn; // told by the next look
+    look();
+    if (random_.bounded(2) == 0) {
+        activate(main->id);
+        remember(QStringLiteral("Ctrl+Q to the main window alone in front"));
+        run("xdotool", {"key", "--clearmodifiers", "ctrl+q"});
+        return Outcome::Ends;
+    }
+    return clickInMain(closeImage.center(), 1,
+                       QStringLiteral("the close image, the main window alone in front")) ==
+                   Outcome::MayEnd
+               ? Outcome::Ends
+               : Outcome::GoesOn;
+}
+
+void TestMonkeyX11::closeWindowsNotPlayed()
+{
+    for (const Shown &one : std::as_const(shown_)) {
+        if (one.title.isEmpty() || playedTitles.contains(one.title))
+            continue;
+        activate(one.window.id);
+        run("xdotool", {"key", "--clearmodifiers", "Escape"});
+        ++leftOut_;
+        remember(QStringLiteral("« %1 » closed unplayed").arg(one.title));
+    }
+}
+
+bool TestMonkeyX11::restoreBySecondStart()
+{
+    const auto second = installation_->start();
+    const bool handedOver = second->waitForFinished(15000) &&
+                            second->exitStatus() == QProcess::NormalExit && second->exitCode() == 0;
+    stop(*second);
+    ++restores_;
+    remember(
+        QStringLiteral("a second start, to bring the main window back: %1")
+            .arg(handedOver ? QStringLiteral("handed over") : QStringLiteral("did not hand over")));
+    return handedOver && waitForWindow(*velisk_, mainWindowSize).has_value();
+}
+
+std::optional<Window> TestMonkeyX11::mainWindowInFront()
 {
     // F8 stops the word sheet's writing and Escape then closes it; Escape
-    // closes the copybook.
+    // closes the copybook, a message and a menu.
     for (int i = 0; i < 4; ++i) {
-        std::optional<Window> main = findWindow(velisk.processId(), mainWindowSize);
-        const QList<Window> windows = visibleWindows(velisk.processId());
-        if (main && windows.size() == 1)
-            return main;
-        for (const Window &window : windows) {
-            if (window.size != mainWindowSize) {
-                run("xdotool", {"windowactivate", "--sync", window.id});
+        look();
+        const std::optional<Shown> main = mainShown();
+        if (main && shown_.size() == 1)
+            return main->window;
+        for (const Shown &one : std::as_const(shown_)) {
+            if (one.window.size != mainWindowSize && !one.title.isEmpty()) {
+                activate(one.window.id);
                 run("xdotool", {"key", "--clearmodifiers", "F8", "Escape"});
             }
         }
-        if (!main) {
-            // Minimised: brought back as the window manager would.
-            const QString ids =
-                run("xdotool", {"search", "--pid", QString::number(velisk.processId())});
-            for (const QString &id : ids.split('\n', Qt::SkipEmptyParts))
-                run("xdotool", {"windowactivate", id});
-        }
-        waitUntil([&] { return visibleWindows(velisk.processId()).size() == 1; }, 3000);
+        run("xdotool", {"key", "--clearmodifiers", "Escape"});
+        if (!main && !restoreBySecondStart())
+            return std::nullopt;
+        waitUntil([&] { return visibleWindows(velisk_->processId()).size() == 1; }, 3000);
     }
-    return findWindow(velisk.processId(), mainWindowSize);
+    look();
+    if (const std::optional<Shown> main = mainShown())
+        return main->window;
+    return std::nullopt;
 }
 
-bool TestMonkeyX11::answers(const QProcess &velisk)
+bool TestMonkeyX11::answers()
 {
-    const std::optional<Window> main = mainWindowInFront(velisk);
+    const std::optional<Window> main = mainWindowInFront();
     if (!main)
         return false;
     const auto board = [&] { return main->shot().copy(boardArea); };
@@ -120,7 +459,9 @@ bool TestMonkeyX11::answers(const QProcess &velisk)
         return last;
     };
     // А, О, then А again at the rocket's speed: the first may already be on
-    // the board, each of the other two must change it.
+    // the board, each of the other two must change it. The pointer leaves
+    // first: a move to where it already is would never be seen done.
+    run("xdotool", {"mousemove", "0", "0"});
     click(*main, rocket);
     click(*main, discA);
     QImage shown = settled();
@@ -135,58 +476,107 @@ bool TestMonkeyX11::answers(const QProcess &velisk)
 
 void TestMonkeyX11::randomEventsLeaveTheProgramAnswering()
 {
-    const auto seed = quint32(environmentNumber("VELISK_MONKEY_SEED", 20261218));
-    const int events = environmentNumber("VELISK_MONKEY_EVENTS", 160);
-    QRandomGenerator random(seed);
-    qInfo("seed %u, %d events", seed, events);
+    seed_ = quint32(environmentNumber("VELISK_MONKEY_SEED", 20261218));
+    events_ = environmentNumber("VELISK_MONKEY_EVENTS", 160);
+    random_.seed(seed_);
+    qInfo("seed %u, %d events", seed_, events_);
+    screenshotSize_ = screenshot().size();
+    QVERIFY(!screenshotSize_.isEmpty());
 
-    Installation installation(Installation::Fonts::Built);
-    QVERIFY(installation.isComplete());
-    const auto velisk = installation.start();
-    QVERIFY(waitForWindow(*velisk, mainWindowSize));
-    QVERIFY2(answers(*velisk), "the window did not answer at the start");
-    const double firstMiB = residentMiB(velisk->processId());
+    installation_ = std::make_unique<Installation>(Installation::Fonts::Built);
+    QVERIFY(installation_->isComplete());
+    if (!startProgram())
+        QFAIL(report(QStringLiteral("the program showed no window at its start")).constData());
+    if (!answers())
+        QFAIL(report(QStringLiteral("the window did not answer at the start")).constData());
+    const double firstMiB = residentMiB(velisk_->processId());
     double peakMiB = firstMiB;
+    int closes = 0;
 
-    for (int done = 0; done < events;) {
-        std::optional<Window> main = mainWindowInFront(*velisk);
-        QVERIFY2(main, qPrintable(QStringLiteral("no main window after %1 events").arg(done)));
-        const int batch = std::min(eventsPerBatch, events - done);
-        for (int i = 0; i < batch; ++i) {
-            const int kind = random.bounded(100);
-            if (kind < 55) {
-                QPoint at(random.bounded(mainWindowSize.width()),
-                          random.bounded(mainWindowSize.height()));
-                if (closeCross.adjusted(-4, -4, 4, 4).contains(at))
-                    at = discA;
-                click(*main, at, kind < 45 ? 1 : 3);
-            } else if (kind < 85) {
-                run("xdotool", {"key", "--clearmodifiers", keys.at(random.bounded(keys.size()))});
-            } else if (kind < 92) {
-                // A speed panel, in the middle of whatever is being traced.
-                click(*main, {158 + random.bounded(3) * 106 + 51, 106});
-            } else if (kind < 97) {
-                run("xdotool", {"windowminimize", main->id});
+    for (event_ = 1; event_ <= events_; ++event_) {
+        look();
+        closeWindowsNotPlayed();
+        const int kind = random_.bounded(1000);
+        Outcome outcome = Outcome::GoesOn;
+        if (kind < 480) {
+            outcome = clickSomewhere(1);
+        } else if (kind < 570) {
+            outcome = clickSomewhere(3);
+        } else if (kind < 860) {
+            outcome = pressKey(keys.at(random_.bounded(int(keys.size()))));
+        } else if (kind < 920) {
+            // A speed panel, in the middle of whatever is being traced.
+            outcome = clickInMain({158 + random_.bounded(3) * 106 + 51, 106}, 1,
+                                  QStringLiteral("a speed panel"));
+        } else if (kind < 940) {
+            if (const std::optional<Shown> main = mainShown()) {
+                run("xdotool", {"windowminimize", main->window.id});
+                remember(QStringLiteral("the window manager minimises the main window"));
+                outcome = Outcome::MayMinimise;
             } else {
-                main = mainWindowInFront(*velisk);
-                QVERIFY(main);
+                remember(QStringLiteral("no main window shown to minimise"));
+            }
+        } else if (kind < 980) {
+            remember(QStringLiteral("everything but the main window closed"));
+            if (!mainWindowInFront())
+                QFAIL(report(QStringLiteral("the main window could not be brought back"))
+                          .constData());
+        } else if (kind < 985) {
+            outcome = closeTheProgram();
+        } else {
+            if (!restoreBySecondStart())
+                QFAIL(report(QStringLiteral("a second start did not hand over to the running "
+                                            "program"))
+                          .constData());
+        }
+
+        if (outcome == Outcome::Ends || outcome == Outcome::MayEnd) {
+            const int wait = outcome == Outcome::Ends ? closeMs : mayEndMs;
+            if (velisk_->waitForFinished(wait) || hasEnded()) {
+                if (velisk_->exitStatus() != QProcess::NormalExit || velisk_->exitCode() != 0)
+                    QFAIL(report(QStringLiteral("the program was closed and did not end well"))
+                              .constData());
+                ++closes;
+                if (!startProgram())
+                    QFAIL(report(QStringLiteral("the program did not start again after its "
+                                                "close"))
+                              .constData());
+                remember(QStringLiteral("the program ended as closed, started again"));
+                continue;
+            }
+            if (outcome == Outcome::Ends)
+                QFAIL(report(QStringLiteral("the program was closed and did not end")).constData());
+        } else if (outcome == Outcome::MayMinimise) {
+            if (waitUntil([&] { return !findWindow(velisk_->processId(), mainWindowSize); },
+                          minimiseMs)) {
+                remember(QStringLiteral("the main window is minimised"));
+                if (!restoreBySecondStart())
+                    QFAIL(report(QStringLiteral("a second start did not bring the minimised "
+                                                "main window back"))
+                              .constData());
             }
         }
-        done += batch;
-        QCOMPARE(velisk->state(), QProcess::Running);
-        if (!answers(*velisk))
-            screenshot().save(QDir::temp().filePath("tst_monkey_x11.png"));
-        QVERIFY2(answers(*velisk),
-                 qPrintable(QStringLiteral("the window did not answer after %1 events").arg(done)));
-        peakMiB = std::max(peakMiB, residentMiB(velisk->processId()));
-        QVERIFY2(peakMiB < firstMiB + memoryGrowthMiB,
-                 qPrintable(QStringLiteral("%1 MiB after %2 events, %3 MiB at the start")
-                                .arg(peakMiB)
-                                .arg(done)
-                                .arg(firstMiB)));
+        if (hasEnded())
+            QFAIL(report(QStringLiteral("the program ended with no close asked")).constData());
+        look();
+        if (!mainShown() && outcome != Outcome::MayMinimise)
+            QFAIL(report(QStringLiteral("the main window left the screen with no minimise "
+                                        "asked"))
+                      .constData());
+
+        if (event_ % eventsPerBatch != 0 && event_ != events_)
+            continue;
+        if (!answers())
+            QFAIL(report(QStringLiteral("the window did not answer")).constData());
+        peakMiB = std::max(peakMiB, residentMiB(velisk_->processId()));
+        if (peakMiB >= firstMiB + memoryGrowthMiB)
+            QFAIL(report(QStringLiteral("%1 MiB, %2 MiB at the start").arg(peakMiB).arg(firstMiB))
+                      .constData());
     }
+    qInfo("%d events: %d closes and starts again, %d second starts, %d dialogs closed unplayed",
+          events_, closes, restores_, leftOut_);
     qInfo("memory: %.1f MiB at the start, at most %.1f MiB", firstMiB, peakMiB);
-    stop(*velisk);
+    stop(*velisk_);
 }
 
 QTEST_GUILESS_MAIN(TestMonkeyX11)
