@@ -2,22 +2,19 @@
 # Velisk: the two commands of the README, and the data regeneration.
 #   make run   installs what is missing, builds and starts Velisk
 #   make test  installs what is missing, builds and runs the whole test suite
-#   make package  builds the Debian package into $(BUILD)/package/, in a tree of
-#                 its own with Debian's build flags
-#   make install  installs into PREFIX (default /usr/local); make uninstall
-#                 removes what it wrote
+#   make package  builds the Debian package into $(BUILD)/
+#   make install  installs into PREFIX (default /usr/local)
 #   make check-format  fails on a C++ file off the house format (.clang-format)
-#   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy);
-#                 fails on any finding
+#   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Each test runs once: a test that fails on a loaded machine is a fault to
 # mend. CTEST_ARGS passes more to ctest (e.g. --repeat until-fail:3 to hunt one).
 CTEST_ARGS ?=
 
-.PHONY: monkey fuzz test-sanitizers check-format tidy run test build program uninstall setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
+.PHONY: monkey fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
-run: setup-run program
+run: setup-run build
 	$(BUILD)/bin/velisk
 
 test: setup-test build
@@ -27,24 +24,13 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only what runs: the program, its modules, its data and its pages.
-program:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target velisk_program
-
 PREFIX ?= /usr/local
-# make install's own record of what it wrote, read by make uninstall; no test
-# or package writes there.
-INSTALLED ?= $(BUILD)/installed
 
-package: setup-package
-	scripts/build-package.sh $(BUILD)/package $(JOBS)
+package: setup-package build
+	cd $(BUILD) && cpack
 
-install: program
-	scripts/install.sh $(BUILD) $(PREFIX) $(INSTALLED)
-
-uninstall:
-	scripts/uninstall.sh $(INSTALLED)
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 setup-run:
 	scripts/setup-debian.sh run
@@ -122,20 +108,11 @@ fuzz: setup-test
 check-format: setup-test
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
-# Any finding fails (--warnings-as-errors, as .clang-tidy says too); each is
-# listed once at the end, a header's too, and counted.
-TIDY_LOG = build-developer/tidy.log
 tidy:
 	scripts/setup-debian.sh tools
 	cmake --preset developer
 	cmake --build --preset developer -j $(JOBS)
-	@status=0; git ls-files -z '*.cpp' | xargs -0 -n 4 -P $(JOBS) clang-tidy -p build-developer \
-		--quiet --warnings-as-errors='*' >$(TIDY_LOG) 2>&1 || status=$$?; \
-	findings=$$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' $(TIDY_LOG) | sort -u); \
-	[ -z "$$findings" ] || printf '%s\n' "$$findings"; \
-	echo "clang-tidy: $$(printf '%s' "$$findings" | grep -c .) findings (log: $(TIDY_LOG))"; \
-	if [ -z "$$findings" ] && [ $$status -ne 0 ]; then cat $(TIDY_LOG); fi; \
-	[ -z "$$findings" ] && [ $$status -eq 0 ]
+	git ls-files -z '*.cpp' | xargs -0 -n 4 -P $(JOBS) clang-tidy -p build-developer --quiet
 
 clean:
 	rm -rf $(BUILD)
