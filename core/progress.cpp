@@ -52,6 +52,8 @@ Progress::Progress(QString path, FileCalls &calls) : path_(std::move(path)), cal
 
 void Progress::read()
 {
+    if (path_.isEmpty())
+        return;
     removeLeftovers(path_);
     const QByteArray name = QFile::encodeName(path_);
     struct stat status

@@ -38,7 +38,8 @@ public:
     // a fresh progress started, with a notice for the learner. Nothing but a
     // plain file is ever opened, so a pipe or a device never holds it up.
     // What a killed save left beside the file is removed.
-    // calls: how the file is written (tests fail them).
+    // calls: how the file is written (tests fail them). No path: a progress
+    // in memory only, filled by load().
     explicit Progress(QString path, FileCalls &calls = FileCalls::system());
 
     // Takes bytes as the file's contents; false, and nothing changed, when
