@@ -7,7 +7,13 @@
 // its first window's expose and first paint from inside (startprobe.cpp).
 // The two programs are started alternately, so a load on the machine weighs
 // on both alike; each figure is printed as min / median / max and the
-// medians' ratio.
+// medians' ratio. The memory after a letter and a voice is read once the
+// voice has played through a PulseAudio server of the bench's own, into a
+// null sink, as the sound tests play.
+#include "support/pulseserver.h"
+
+#include <QCoreApplication>
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -44,6 +50,7 @@ struct Start
     double paintedMs = 0;
     double peakMiB = 0;           // after the first paint
     double peakAfterSoundMiB = 0; // after a letter and its woman's voice, when asked
+    bool voicePlayed = false;     // a stream of the program was seen on the sink
 };
 
 // The peak resident memory of a process, VmHWM, in MiB.
@@ -106,6 +113,32 @@ void sleepMs(int ms)
 {
     timespec t{ms / 1000, long(ms % 1000) * 1000000};
     nanosleep(&t, nullptr);
+}
+
+// Whether the sound server of PULSE_SERVER has a stream playing.
+bool streamPlays()
+{
+    FILE *listing = popen("pactl list short sink-inputs 2>/dev/null", "r");
+    if (!listing)
+        return false;
+    char line[256];
+    bool any = false;
+    while (std::fgets(line, sizeof line, listing))
+        any = any || line[0] != '\n';
+    pclose(listing);
+    return any;
+}
+
+// Waits up to five seconds for a stream to be there, or to be gone.
+bool waitForStreams(bool there)
+{
+    const double from = nowMs();
+    while (nowMs() - from < 5000) {
+        if (streamPlays() == there)
+            return true;
+        sleepMs(20);
+    }
+    return false;
 }
 
 class Server
@@ -181,7 +214,7 @@ public:
             sleepMs(300);
             result.peakMiB = peakMiB(child);
             if (playsAVoice)
-                result.peakAfterSoundMiB = peakAfterAVoice(child, shown);
+                result.peakAfterSoundMiB = peakAfterAVoice(child, shown, result.voicePlayed);
         }
         stop(child);
         // Events of the ended program are not the next one's.
@@ -193,8 +226,9 @@ public:
     }
 
 private:
-    // Clicks the disc of А, then the woman's face, as a learner would.
-    double peakAfterAVoice(pid_t child, xcb_window_t window)
+    // Clicks the disc of А, then the woman's face, as a learner would, and
+    // waits for the voice's stream to come and go on the sound server.
+    double peakAfterAVoice(pid_t child, xcb_window_t window, bool &played)
     {
         xcb_get_geometry_reply_t *geometry =
             xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
@@ -209,7 +243,9 @@ private:
         click(27, 377);
         sleepMs(1500);
         click(92, 250);
-        sleepMs(1500);
+        played = waitForStreams(true);
+        if (played)
+            waitForStreams(false);
         return peakMiB(child);
     }
 
@@ -336,7 +372,20 @@ bool startAlternately(Launcher &launcher, const std::string &real, const std::st
 
 int underX(const std::string &real, const std::string &bare, int runs)
 {
+    // The programs' sound goes to a server of the bench's own, into nothing.
+    PulseServer pulse;
+    if (!pulse.isRunning()) {
+        std::fprintf(stderr, "bench_startup: pulseaudio did not start\n");
+        return 1;
+    }
+    setenv("PULSE_SERVER", qPrintable(pulse.address()), 1);
     Server server;
+    std::printf("floor: a bare frameless Qt window (bench_bare_window), started alternately "
+                "with Velisk in the same run\n"
+                "measures: from the launch to the first window mapped and to its first damage "
+                "seen by the X server; peak memory (VmHWM) after the first paint, and after a "
+                "click on А and on the woman's voice once her voice has played through a null "
+                "PulseAudio sink\n");
     Series realSeries, bareSeries;
     if (!startAlternately(server, real, bare, runs, realSeries, bareSeries))
         return 1;
@@ -345,6 +394,7 @@ int underX(const std::string &real, const std::string &bare, int runs)
     printRow("launch -> first paint", realSeries.painted, bareSeries.painted);
 
     std::vector<double> realPeak, realPeakAfterSound, barePeak;
+    int voices = 0;
     for (int i = 0; i < 3; ++i) {
         const auto realStart = server.start({real}, true);
         const auto bareStart = server.start({bare});
@@ -355,17 +405,24 @@ int underX(const std::string &real, const std::string &bare, int runs)
         }
         realPeak.push_back(realStart->peakMiB);
         realPeakAfterSound.push_back(realStart->peakAfterSoundMiB);
+        voices += realStart->voicePlayed;
         barePeak.push_back(bareStart->peakMiB);
     }
     std::printf("peak memory (VmHWM), MiB, 3 runs each\n");
     printRow("after start-up", realPeak, barePeak);
     printRow("after a letter and a voice", realPeakAfterSound, barePeak);
-    return 0;
+    std::printf("the voice played on the null sink in %d of 3 runs\n", voices);
+    return voices == 3 ? 0 : 1;
 }
 
 int probed(const std::string &real, const std::string &bare, int runs)
 {
     Probe probe(STARTPROBE);
+    std::printf("floor: a bare frameless Qt window (bench_bare_window), started alternately "
+                "with Velisk in the same run\n"
+                "measures: from the launch to the first window's expose and to the end of its "
+                "first paint, reported from inside each program by a preloaded probe; peak "
+                "memory (VmHWM) after the first paint\n");
     Series realSeries, bareSeries;
     if (!startAlternately(probe, real, bare, runs, realSeries, bareSeries))
         return 1;
@@ -384,6 +441,8 @@ int probed(const std::string &real, const std::string &bare, int runs)
 
 int main(int argc, char *argv[])
 {
+    // For the sound server's process; the programs are started without Qt.
+    QCoreApplication application(argc, argv);
     const bool probe = argc > 1 && std::strcmp(argv[1], "--probe") == 0;
     const int first = probe ? 2 : 1;
     if (argc - first < 2) {
