@@ -2,8 +2,10 @@
 # Velisk: the two commands of the README, and the data regeneration.
 #   make run   installs what is missing, builds and starts Velisk
 #   make test  installs what is missing, builds and runs the whole test suite
-#   make package  builds the Debian package into $(BUILD)/
-#   make install  installs into PREFIX (default /usr/local)
+#   make package  builds the Debian package into $(BUILD)/package/, in a tree of
+#                 its own with Debian's build flags
+#   make install  installs into PREFIX (default /usr/local); make uninstall
+#                 removes what it wrote
 #   make check-format  fails on a C++ file off the house format (.clang-format)
 #   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy)
 BUILD ?= build
@@ -12,9 +14,9 @@ JOBS ?= $(shell nproc)
 # mend. CTEST_ARGS passes more to ctest (e.g. --repeat until-fail:3 to hunt one).
 CTEST_ARGS ?=
 
-.PHONY: monkey fuzz test-sanitizers check-format tidy run test build setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
+.PHONY: monkey fuzz test-sanitizers check-format tidy run test build program uninstall setup-run setup-test setup-package package install bench fonts check-fonts voices notes art clean
 
-run: setup-run build
+run: setup-run program
 	$(BUILD)/bin/velisk
 
 test: setup-test build
@@ -24,13 +26,24 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what runs: the program, its modules, its data and its pages.
+program:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target velisk_program
+
 PREFIX ?= /usr/local
+# make install's own record of what it wrote, read by make uninstall; no test
+# or package writes there.
+INSTALLED ?= $(BUILD)/installed
 
-package: setup-package build
-	cd $(BUILD) && cpack
+package: setup-package
+	scripts/build-package.sh $(BUILD)/package $(JOBS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: program
+	scripts/install.sh $(BUILD) $(PREFIX) $(INSTALLED)
+
+uninstall:
+	scripts/uninstall.sh $(INSTALLED)
 
 setup-run:
 	scripts/setup-debian.sh run

@@ -40,11 +40,15 @@ QString helpText()
 {
     return CopybookCommand::tr(
         "Utilisation : velisk\n"
+        "              velisk --practice\n"
         "              velisk --copybook FICHIER.pdf [--size 4|6|8] TEXTE...\n"
         "\n"
         "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
         "il passe au premier plan.\n"
         "\n"
+        "  --practice              ouvre aussi le cahier, pour s'exercer à écrire ; si\n"
+        "                          Velisk est déjà ouvert, c'est lui qui passe au\n"
+        "                          premier plan et ouvre son cahier.\n"
         "  --copybook FICHIER.pdf  écrit dans FICHIER.pdf les pages de cahier de chaque\n"
         "                          TEXTE (une lettre ou un mot russe) : le modèle, des\n"
         "                          lignes à repasser et des lignes à recopier. Aucune\n"
@@ -83,6 +87,7 @@ struct Request
     QStringList texts;
     bool help = false;
     bool version = false;
+    bool practice = false;
 };
 
 using Parsed = std::variant<Request, QString>;
@@ -120,6 +125,8 @@ Parsed parse(const QStringList &arguments)
             request.help = true;
         } else if (argument == QLatin1String("--version")) {
             request.version = true;
+        } else if (argument == QLatin1String("--practice")) {
+            request.practice = true;
         } else if (name == QLatin1String("--copybook")) {
             const auto value = valueOf(arguments, i, name);
             if (!value || value->isEmpty())
@@ -141,6 +148,12 @@ Parsed parse(const QStringList &arguments)
     }
     if (request.help || request.version)
         return request;
+    if (request.practice) {
+        if (!request.output.isEmpty() || sizeGiven || !request.texts.isEmpty())
+            return CopybookCommand::tr(
+                "--practice ouvre le cahier à l'écran et ne prend pas d'autre argument.");
+        return request;
+    }
     if (request.output.isEmpty()) {
         if (sizeGiven || !request.texts.isEmpty())
             return CopybookCommand::tr("il manque --copybook FICHIER.pdf.");
@@ -247,13 +260,18 @@ int writePages(const Request &request, int &argc, char **argv, const QString &fo
 
 } // namespace
 
+std::optional<int> runCommandLine(int &argc, char **argv, Opening &opening)
+{
+    return runCommandLine(argc, argv, QString(), FileCalls::system(), &opening);
+}
+
 std::optional<int> runCommandLine(int &argc, char **argv)
 {
     return runCommandLine(argc, argv, QString(), FileCalls::system());
 }
 
 std::optional<int> runCommandLine(int &argc, char **argv, const QString &fontFolder,
-                                  FileCalls &calls)
+                                  FileCalls &calls, Opening *opening)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -273,6 +291,11 @@ std::optional<int> runCommandLine(int &argc, char **argv, const QString &fontFol
     if (request.version) {
         print(stdout, QStringLiteral("Velisk " VELISK_VERSION "\n"));
         return 0;
+    }
+    if (request.practice) {
+        if (opening)
+            *opening = Opening::Copybook;
+        return std::nullopt;
     }
     return writePages(request, argc, argv, fontFolder, calls);
 }

@@ -72,16 +72,32 @@ void afterFirstPaint(QWidget &widget, std::function<void()> action)
     widget.installEventFilter(new Watch(std::move(action)));
 }
 
-int runInstance(QApplication &application, SingleInstance &instance)
+// The copybook over the main window, unless a window of the program is open
+// over it already (the copybook, the word sheet, a message): that one comes
+// to the front, and the learner finishes there first.
+void openCopybookAtFront(TForm1 &board)
+{
+    bringToFront(board);
+    if (QWidget *open = QApplication::activeModalWidget()) {
+        bringToFront(*open);
+        return;
+    }
+    guarded([&board] { openCopybook(board); });
+}
+
+int runInstance(QApplication &application, SingleInstance &instance, Opening opening)
 {
     ProgramWindows windows(TForm1::programDirectory());
 
     // The word sheet is built once the main window has been painted: nobody
     // can open it sooner, and its text fonts would otherwise delay the first
-    // paint. The icon, too, reaches the window manager then.
-    afterFirstPaint(windows.board(), [&windows] {
+    // paint. The icon, too, reaches the window manager then; and the
+    // copybook, when the start asks for it.
+    afterFirstPaint(windows.board(), [&windows, opening] {
         applyWindowIcon();
         windows.makeSheet();
+        if (opening == Opening::Copybook)
+            openCopybookAtFront(windows.board());
     });
 
     // Once closing has begun, a new start runs afresh rather than call back a
@@ -90,6 +106,11 @@ int runInstance(QApplication &application, SingleInstance &instance)
                      &SingleInstance::resign);
     QObject::connect(&instance, &SingleInstance::showRequested, Form1,
                      [] { bringToFront(*Form1); });
+    // Queued: the copybook's own event loop runs from the main one, not from
+    // inside the handler that heard the request.
+    QObject::connect(
+        &instance, &SingleInstance::copybookRequested, Form1, [] { openCopybookAtFront(*Form1); },
+        Qt::QueuedConnection);
 
     Form1->show();
     return application.exec();
@@ -99,7 +120,8 @@ int runInstance(QApplication &application, SingleInstance &instance)
 
 int main(int argc, char *argv[])
 {
-    if (const auto exitCode = runCommandLine(argc, argv))
+    Opening opening = Opening::Board;
+    if (const auto exitCode = runCommandLine(argc, argv, opening))
         return *exitCode;
 
     QApplication application(argc, argv);
@@ -108,7 +130,9 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(applicationTitle());
     if (const auto start = instance.start(); start != SingleInstance::Start::Running) {
-        if (start == SingleInstance::Start::OtherRunning && instance.askRunningInstanceToShow())
+        const auto request = opening == Opening::Copybook ? SingleInstance::Request::OpenCopybook
+                                                          : SingleInstance::Request::Show;
+        if (start == SingleInstance::Start::OtherRunning && instance.askRunningInstance(request))
             return 0;
         tellInstanceUnsure(instance, start);
         return 1;
@@ -116,7 +140,7 @@ int main(int argc, char *argv[])
 
     // Nothing escapes: a start that fails says so in French and ends with 1.
     try {
-        return runInstance(application, instance);
+        return runInstance(application, instance, opening);
     } catch (const MissingFontsError &) {
         applyWindowIcon();
         tellFontsMissing();

@@ -24,6 +24,7 @@
 namespace {
 
 const QByteArray showRequest = "show\n";
+const QByteArray copybookRequest = "copybook\n";
 constexpr qsizetype longestRequest = 16;
 
 // How long a second start keeps trying to reach the running instance, which
@@ -316,7 +317,7 @@ void SingleInstance::unlock()
     lock_.reset();
 }
 
-bool SingleInstance::askRunningInstanceToShow()
+bool SingleInstance::askRunningInstance(Request request)
 {
     sockaddr_un address;
     if (socketPath_.isEmpty() || !toAddress(socketPath_, address))
@@ -329,7 +330,9 @@ bool SingleInstance::askRunningInstanceToShow()
             // Only a server of this user hears the request.
             if (!peerIsSameUser(socket.get()))
                 return false;
-            return sendAll(socket.get(), showRequest, QDeadlineTimer(sendMs));
+            return sendAll(socket.get(),
+                           request == Request::OpenCopybook ? copybookRequest : showRequest,
+                           QDeadlineTimer(sendMs));
         }
         QThread::msleep(retryPauseMs);
     }
@@ -384,10 +387,12 @@ void SingleInstance::hear(Peer *peer)
     }
     // One request a connection; whatever else arrives is not read. A peer
     // that hung up or failed is done with too.
-    const bool shown = peer->received == showRequest;
+    const QByteArray request = peer->received;
     letGo(peer);
-    if (shown)
+    if (request == showRequest)
         emit showRequested();
+    else if (request == copybookRequest)
+        emit copybookRequested();
 }
 
 void SingleInstance::letGo(Peer *peer)

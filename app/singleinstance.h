@@ -38,7 +38,8 @@ private:
 
 // One running Velisk per user. The first start takes a lock file and listens
 // on a local socket that only its user may reach; a later start finds the
-// lock taken, asks the running instance to come to the front and ends.
+// lock taken, asks the running instance to come to the front (or to open its
+// copybook: one request a connection, of two) and ends.
 // The lock makes two starts at the same moment unable to both run, and it
 // ends with its process, so a killed instance leaves nothing in the way.
 // Both live in the user's runtime directory, or else in a directory of the
@@ -59,6 +60,13 @@ public:
         Failed        // none of these: the directory is not ours, or the socket would not listen
     };
 
+    // What a later start asks of the running instance.
+    enum class Request
+    {
+        Show,        // come to the front
+        OpenCopybook // come to the front with the copybook open
+    };
+
     // Peers waited on at once; a newer one ends the wait for the oldest.
     static constexpr int servedAtOnce = 8;
 
@@ -71,9 +79,11 @@ public:
     // True when this process is now the running instance.
     bool becomeRunningInstance() { return start() == Start::Running; }
 
-    // From a later start: asks the running instance to come to the front.
-    // Returns whether the request was delivered to a server of this user.
-    bool askRunningInstanceToShow();
+    // From a later start: asks the running instance to come to the front, or
+    // to open its copybook. Returns whether the request was delivered to a
+    // server of this user.
+    bool askRunningInstance(Request request);
+    bool askRunningInstanceToShow() { return askRunningInstance(Request::Show); }
 
     // The instance is closing: it answers no more, and a new start runs afresh.
     void resign();
@@ -85,6 +95,7 @@ public:
 
 signals:
     void showRequested();
+    void copybookRequested();
 
 private:
     class Peer;
