@@ -7,7 +7,8 @@
 #   make install  installs into PREFIX (default /usr/local); make uninstall
 #                 removes what it wrote
 #   make check-format  fails on a C++ file off the house format (.clang-format)
-#   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy)
+#   make tidy     runs clang-tidy's bugprone and performance checks (.clang-tidy);
+#                 fails on any finding
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Each test runs once: a test that fails on a loaded machine is a fault to
@@ -121,11 +122,20 @@ fuzz: setup-test
 check-format: setup-test
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+# Any finding fails (--warnings-as-errors, as .clang-tidy says too); each is
+# listed once at the end, a header's too, and counted.
+TIDY_LOG = build-developer/tidy.log
 tidy:
 	scripts/setup-debian.sh tools
 	cmake --preset developer
 	cmake --build --preset developer -j $(JOBS)
-	git ls-files -z '*.cpp' | xargs -0 -n 4 -P $(JOBS) clang-tidy -p build-developer --quiet
+	@status=0; git ls-files -z '*.cpp' | xargs -0 -n 4 -P $(JOBS) clang-tidy -p build-developer \
+		--quiet --warnings-as-errors='*' >$(TIDY_LOG) 2>&1 || status=$$?; \
+	findings=$$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error): ' $(TIDY_LOG) | sort -u); \
+	[ -z "$$findings" ] || printf '%s\n' "$$findings"; \
+	echo "clang-tidy: $$(printf '%s' "$$findings" | grep -c .) findings (log: $(TIDY_LOG))"; \
+	if [ -z "$$findings" ] && [ $$status -ne 0 ]; then cat $(TIDY_LOG); fi; \
+	[ -z "$$findings" ] && [ $$status -eq 0 ]
 
 clean:
 	rm -rf $(BUILD)

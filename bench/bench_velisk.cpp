@@ -73,7 +73,8 @@ public:
     explicit Fonts(const QByteArray &records)
     {
         const QByteArray text = fixture::font(records + "end\r\nend\r\n", "bench");
-        if (!fixture::writeFontSet(dir_.path(), [&](alphabet::Form) { return text; }))
+        if (!fixture::writeFontSet(dir_.path(),
+                                   [&](alphabet::Form) -> const QByteArray & { return text; }))
             qFatal("cannot write the benchmark's fonts");
     }
     QString path() const { return dir_.path() + QLatin1Char('/'); }
@@ -194,7 +195,7 @@ void wordDots(QImage &floorImage)
 class TimedTracing : public TracingWorld
 {
 public:
-    explicit TimedTracing(TPaintBox &box) : box_(box), world_(box) { clock_.start(); }
+    explicit TimedTracing(TPaintBox &box) : world_(box) { clock_.start(); }
 
     void plot(int x, int y) override
     {
@@ -223,7 +224,6 @@ private:
         QPoint at;
         qint64 plottedNs;
     };
-    TPaintBox &box_;
     PaintBoxTracing world_;
     QElapsedTimer clock_;
     std::vector<Dot> pending_;

@@ -27,6 +27,12 @@ QString Exercise::message(Fault fault)
         return tr("Ce trait vient plus tard");
     case Fault::Missing:
         return tr("Il manque un trait");
+    case Fault::LooksLike:
+        return tr("Ce n'est pas encore cette lettre");
+    case Fault::Scribble:
+        return tr("Un seul trait, sans gribouiller");
+    case Fault::Dot:
+        break;
     }
     return {};
 }
@@ -46,6 +52,9 @@ Exercise::Outcome Exercise::submit(const Stroke &stroke)
         return outcome;
     }
     outcome.verdict = strokecheck::checkStroke(model_, accepted_, stroke, options_);
+    // A click is no stroke: nothing to say, and no miss.
+    if (outcome.verdict.fault == Fault::Dot)
+        return outcome;
     if (outcome.verdict.passed()) {
         accepted_.append(stroke);
         missesOnStroke_ = 0;

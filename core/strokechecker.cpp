@@ -38,24 +38,39 @@ double factor(Leniency leniency)
     return 1;
 }
 
+// Not hypot: no overflow to fear at a screen's scale, and several times faster.
 double distance(QPointF a, QPointF b)
 {
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
+    const double dx = a.x() - b.x(), dy = a.y() - b.y();
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 // Both strokes have the same count of points spaced alike along them, so a
 // coupling of two strokes that are alike stays near the diagonal; only a band
 // about it is walked, which keeps a word's whole line cheap. A coupling that
 // would leave the band can only make the distance larger, never let a wrong
-// stroke through.
-double frechet(const Stroke &a, const Stroke &b)
+// stroke through. Every coupling crosses every row, so once a whole row is
+// beyond the limit the distance is too, and it is given up as infinite.
+// Along the way: the mean distance of a's points to the nearest of b's in the
+// band, which a stroke a little longer or shorter in places does not move as
+// it moves the distance of points paired by their place along the stroke.
+struct Coupling
+{
+    double frechet;
+    double meanNearest;
+};
+
+Coupling frechet(const Stroke &a, const Stroke &b, double limit)
 {
     const qsizetype n = a.size();
     const qsizetype band = std::max(fewestPoints, n / 8);
     constexpr double unreached = std::numeric_limits<double>::infinity();
     // Coupling distances row by row; only the previous row is kept.
     QList<double> previous(n, unreached), current(n, unreached);
+    const double beyond = limit * limit;
+    double nearestSum = 0;
     for (qsizetype i = 0; i < n; ++i) {
+        double nearest = unreached, closest = unreached;
         const qsizetype from = std::max<qsizetype>(0, i - band);
         const qsizetype to = std::min(n - 1, i + band);
         // Left of the band the row still holds the row before last.
@@ -75,10 +90,15 @@ double frechet(const Stroke &a, const Stroke &b)
             else
                 reach = std::min({previous[j], previous[j - 1], current[j - 1]});
             current[j] = std::max(reach, d);
+            nearest = std::min(nearest, current[j]);
+            closest = std::min(closest, d);
         }
+        if (nearest > beyond)
+            return {unreached, unreached};
+        nearestSum += std::sqrt(closest);
         std::swap(previous, current);
     }
-    return std::sqrt(previous[n - 1]);
+    return {std::sqrt(previous[n - 1]), nearestSum / double(n)};
 }
 
 Stroke reversed(const Stroke &stroke)
@@ -178,18 +198,17 @@ struct Comparison
     bool sized = true; // a fit was found
 };
 
-// The Fréchet distance of the fitted stroke, and the mean distance of its
-// points to the model's in turn, which a shaky hand moves far less.
-std::pair<double, double> shapeOf(const Pair &pair, const Fit &fit)
+// The Fréchet distance of the fitted stroke, given up beyond the limit, and
+// the mean distance of its points to the model's, which a shaky hand moves far
+// less.
+std::pair<double, double> shapeOf(const Pair &pair, const Fit &fit, double limit)
 {
     Stroke points;
     points.reserve(pair.learner.size());
-    double sum = 0;
-    for (qsizetype i = 0; i < pair.learner.size(); ++i) {
-        points.append(fit(pair.learner[i]));
-        sum += distance(points.last(), pair.model[i]);
-    }
-    return {frechet(points, pair.model), sum / double(points.size())};
+    for (QPointF p : pair.learner)
+        points.append(fit(p));
+    const Coupling c = frechet(points, pair.model, limit);
+    return {c.frechet, c.meanNearest};
 }
 
 bool fitsForward(const Measures &m, const Thresholds &t)
@@ -198,53 +217,116 @@ bool fitsForward(const Measures &m, const Thresholds &t)
            m.end <= t.end && m.lengthDifference <= t.length;
 }
 
-Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> &before,
-                   const Options &options)
+double unitOf(const Options &options)
 {
-    const double h = options.xHeight;
+    return options.height > 0 ? options.height : options.xHeight;
+}
+
+// A hand's largest slip grows with the movements a stroke takes, as the
+// largest of that many draws does (the root of their count's logarithm): a
+// word's long line may stray further at its worst point than a letter's
+// stroke, for the same hand. Strokes up to shortStroke letter heights long
+// are held to the limit itself.
+constexpr double shortStroke = 4;
+
+double strayFactor(double modelLength, double unit)
+{
+    const double movements = std::max(modelLength / unit, shortStroke);
+    return std::sqrt(std::log(movements) / std::log(shortStroke));
+}
+
+// Over the model, a hand is never quite where the model is nor quite its
+// size: the fit may move the letter by at most placeTolerance letter heights
+// and scale it by at most heldScale, so that a letter written elsewhere still
+// shows as written elsewhere.
+constexpr double placeTolerance = 0.3;
+constexpr double heldScale = 1.15;
+
+Fit held(Fit fit, const QList<Pair> &pairs, double unit)
+{
+    QPointF centre;
+    qsizetype n = 0;
+    for (const Pair &pair : pairs)
+        for (QPointF p : pair.learner) {
+            centre += p;
+            ++n;
+        }
+    centre /= double(std::max<qsizetype>(n, 1));
+    const QPointF target = fit(centre);
+    fit.scale = std::clamp(fit.scale, 1 / heldScale, heldScale);
+    QPointF shift = target - centre;
+    const double moved = std::hypot(shift.x(), shift.y());
+    if (moved > placeTolerance * unit)
+        shift *= placeTolerance * unit / moved;
+    fit.offset = centre + shift - fit.scale * centre;
+    return fit;
+}
+
+Fit fitOf(const QList<Pair> &pairs, const Options &options, bool *sized)
+{
+    const auto found = robustFit(pairs);
+    if (options.placement == Placement::Fitted) {
+        *sized = found.has_value();
+        return found.value_or(Fit{});
+    }
+    *sized = true;
+    return found ? held(*found, pairs, unitOf(options)) : Fit{};
+}
+
+// quick: only whether it fits counts, and the costly measures are left out
+// as soon as a cheap one fails.
+Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> &before,
+                   const Options &options, bool quick = false)
+{
+    constexpr double unreached = std::numeric_limits<double>::infinity();
+    const double u = unitOf(options);
+    const Thresholds t = thresholds(options.leniency);
     Comparison result;
     Measures &m = result.measures;
-    const Pair forward = pairOf(stroke, model, h);
+    const Pair forward = pairOf(stroke, model, options.xHeight);
 
-    Fit fit;
-    if (options.placement == Placement::Fitted) {
-        QList<Pair> pairs = before;
-        pairs.append(forward);
-        const auto found = robustFit(pairs);
-        result.sized = found.has_value();
-        if (found)
-            fit = *found;
-    }
+    QList<Pair> pairs = before;
+    pairs.append(forward);
+    const Fit fit = fitOf(pairs, options, &result.sized);
 
-    const auto [shape, meanShape] = shapeOf(forward, fit);
-    m.shape = shape / h;
-    // The strokes before it are held to the same fit: a letter whose parts
-    // do not hold together fails at the stroke that shows it.
-    for (const Pair &pair : before)
-        m.shape = std::max(m.shape, shapeOf(pair, fit).first / h);
-    m.meanShape = meanShape / h;
-    m.start = distance(fit(stroke.first()), model.first()) / h;
-    m.end = distance(fit(stroke.last()), model.last()) / h;
+    m.start = distance(fit(stroke.first()), model.first()) / u;
+    m.end = distance(fit(stroke.last()), model.last()) / u;
     const double modelLength = length(forward.model);
     m.lengthRatio = modelLength > 0 ? length(forward.learner) * fit.scale / modelLength : 0;
     m.lengthDifference =
-        std::abs(length(forward.learner) * fit.scale - modelLength) / std::max(modelLength, h);
+        std::abs(length(forward.learner) * fit.scale - modelLength) / std::max(modelLength, u);
     m.size = 1 / fit.scale;
+    m.reversedShape = unreached;
+    if (quick && (m.start > t.start || m.end > t.end || m.lengthDifference > t.length)) {
+        m.shape = m.meanShape = unreached;
+        return result;
+    }
+
+    // Beyond twice the limit the distance only matters as being beyond it.
+    const double stray = u * strayFactor(modelLength, u);
+    const double limit = (quick ? 1 : 2) * t.shape * stray;
+    const auto [shape, meanShape] = shapeOf(forward, fit, limit);
+    m.shape = shape / stray;
+    m.meanShape = meanShape / u;
+    // The strokes before it are held to the same fit: a letter whose parts
+    // do not hold together fails at the stroke that shows it.
+    for (const Pair &pair : before) {
+        if (quick && m.shape > t.shape)
+            break;
+        const double strayBefore = u * strayFactor(length(pair.model), u);
+        m.shape =
+            std::max(m.shape, shapeOf(pair, fit, 2 * t.shape * strayBefore).first / strayBefore);
+    }
 
     // Run backwards only when it does not fit forwards: a word's long line
     // then costs one coupling, not two.
-    if (fitsForward(m, thresholds(options.leniency)) && result.sized) {
-        m.reversedShape = std::numeric_limits<double>::infinity();
+    if (quick || (fitsForward(m, t) && result.sized))
         return result;
-    }
     const Pair backward{reversed(forward.learner), forward.model};
-    Fit backFit;
-    if (options.placement == Placement::Fitted) {
-        QList<Pair> pairs = before;
-        pairs.append(backward);
-        backFit = robustFit(pairs).value_or(Fit{});
-    }
-    m.reversedShape = shapeOf(backward, backFit).first / h;
+    pairs.last() = backward;
+    bool backSized = false;
+    const Fit backFit = fitOf(pairs, options, &backSized);
+    m.reversedShape = shapeOf(backward, backFit, t.shape * stray).first / stray;
     return result;
 }
 
@@ -292,7 +374,7 @@ bool startedElsewhere(const Stroke &model, const Stroke &stroke, const QList<Pai
                       const Options &options)
 {
     for (int step = 1; step <= 20; ++step)
-        if (judge(compare(model, tailOf(stroke, 0.04 * step), before, options), options) ==
+        if (judge(compare(model, tailOf(stroke, 0.04 * step), before, options, true), options) ==
             Fault::None)
             return true;
     return false;
@@ -303,6 +385,88 @@ Stroke joined(const Stroke &a, const Stroke &b)
     Stroke both = a;
     both.append(b);
     return both;
+}
+
+// A press and release that hardly moved is a dot; only a mark as small as a
+// dot (ё's, й's) is written that way.
+constexpr double dotSize = 0.1;       // x-heights, the farthest a click wanders
+constexpr double markSize = 0.3;      // x-heights, the longest model stroke a dot may be
+constexpr double scribbleLength = 2;  // times the model's length
+constexpr double scribbleTurns = 1.5; // whole turns more than the model's
+
+bool isDot(const Stroke &stroke, double xHeight)
+{
+    for (QPointF p : stroke)
+        if (distance(p, stroke.first()) > dotSize * xHeight)
+            return false;
+    return true;
+}
+
+// How far a path turns, in whole turns, whichever way.
+double turning(const Stroke &path)
+{
+    double total = 0;
+    for (qsizetype i = 2; i < path.size(); ++i) {
+        const QPointF a = path[i - 1] - path[i - 2], b = path[i] - path[i - 1];
+        if (a.isNull() || b.isNull())
+            continue;
+        total += std::abs(std::atan2(a.x() * b.y() - a.y() * b.x(), QPointF::dotProduct(a, b)));
+    }
+    return total / (2 * M_PI);
+}
+
+bool isScribble(const Stroke &model, const Stroke &stroke, const Measures &m, double xHeight)
+{
+    if (m.lengthRatio > scribbleLength)
+        return true;
+    const Pair pair = pairOf(stroke, model, xHeight);
+    return turning(pair.learner) > turning(pair.model) + scribbleTurns;
+}
+
+// The rival letter the strokes written so far are, if they fit one clearly
+// better than the model at the same place after the same fit. Held to the
+// most indulgent limits whatever the leniency: a rival is named at every one.
+constexpr double rivalMargin = 0.9; // the rival's distance over the model's
+constexpr double rivalGap = 0.15;   // letter heights a rival's stroke is off the model's at most
+
+// Whether two strokes are alike to the eye: every point, both resampled
+// alike, within the gap. Cheap, and enough to leave out a rival that shares a
+// stroke drawn a little differently.
+bool alike(const Stroke &a, const Stroke &b, double xHeight, double gap)
+{
+    const Pair pair = pairOf(a, b, xHeight);
+    for (qsizetype i = 0; i < pair.learner.size(); ++i)
+        if (distance(pair.learner[i], pair.model[i]) > gap)
+            return false;
+    return true;
+}
+
+const Rival *rivalOf(const Measures &expected, const StrokeList &accepted, const Stroke &stroke,
+                     const StrokeList &model, const Options &options)
+{
+    const qsizetype next = accepted.size();
+    Options rivalOptions = options;
+    rivalOptions.leniency = Leniency::Indulgent;
+    rivalOptions.rivals.clear();
+    const Thresholds t = thresholds(Leniency::Indulgent);
+    const Rival *found = nullptr;
+    double best = rivalMargin * expected.shape;
+    for (const Rival &rival : options.rivals) {
+        if (rival.strokes.size() <= next ||
+            alike(rival.strokes[next], model[next], options.xHeight, rivalGap * unitOf(options)))
+            continue;
+        QList<Pair> before;
+        for (qsizetype i = 0; i < next; ++i)
+            before.append(pairOf(accepted[i], rival.strokes[i], options.xHeight));
+        const Comparison c = compare(rival.strokes[next], stroke, before, rivalOptions, true);
+        const Measures &r = c.measures;
+        // The one it looks most like.
+        if (c.sized && fitsForward(r, t) && r.shape < best) {
+            best = r.shape;
+            found = &rival;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -358,18 +522,31 @@ Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const S
     const qsizetype next = accepted.size();
     verdict.modelStroke = next;
     if (next >= model.size() || stroke.isEmpty()) {
-        verdict.fault = Fault::Shape;
+        verdict.fault = stroke.isEmpty() ? Fault::Dot : Fault::Shape;
+        return verdict;
+    }
+    // A dot where a mark comes later is that mark, early.
+    const auto isMark = [&](const Stroke &s) { return length(s) <= markSize * options.xHeight; };
+    if (isDot(stroke, options.xHeight) && !isMark(model[next]) &&
+        std::none_of(model.begin() + next + 1, model.end(), isMark)) {
+        verdict.fault = Fault::Dot;
         return verdict;
     }
 
     QList<Pair> before;
-    if (options.placement == Placement::Fitted)
-        for (qsizetype i = 0; i < next; ++i)
-            before.append(pairOf(accepted[i], model[i], options.xHeight));
+    for (qsizetype i = 0; i < next; ++i)
+        before.append(pairOf(accepted[i], model[i], options.xHeight));
 
     const Comparison expected = compare(model[next], stroke, before, options);
     verdict.measures = expected.measures;
     verdict.fault = judge(expected, options);
+    if (verdict.fault != Fault::TooSmall && verdict.fault != Fault::TooLarge) {
+        if (const Rival *rival = rivalOf(verdict.measures, accepted, stroke, model, options)) {
+            verdict.fault = Fault::LooksLike;
+            verdict.looksLike = rival->letter;
+            return verdict;
+        }
+    }
     if (verdict.fault == Fault::None || verdict.fault == Fault::TooSmall ||
         verdict.fault == Fault::TooLarge)
         return verdict;
@@ -377,9 +554,11 @@ Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const S
     // A stroke that is not the one expected may be one that comes later, or
     // the expected one run on into the next without lifting the pen.
     for (qsizetype later = next + 1; later < model.size(); ++later) {
-        const Comparison c = compare(model[later], stroke, before, options);
+        const Comparison c = compare(model[later], stroke, before, options, true);
         if (judge(c, options) == Fault::None) {
-            verdict = {Fault::Later, later, c.measures};
+            verdict.fault = Fault::Later;
+            verdict.modelStroke = later;
+            verdict.measures = c.measures;
             return verdict;
         }
     }
@@ -390,10 +569,18 @@ Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const S
     }
 
     if (next + 1 < model.size()) {
-        const Comparison c = compare(joined(model[next], model[next + 1]), stroke, before, options);
-        if (judge(c, options) == Fault::None)
-            verdict = {Fault::Missing, next + 1, c.measures};
+        const Comparison c =
+            compare(joined(model[next], model[next + 1]), stroke, before, options, true);
+        if (judge(c, options) == Fault::None) {
+            verdict.fault = Fault::Missing;
+            verdict.modelStroke = next + 1;
+            verdict.measures = c.measures;
+            return verdict;
+        }
     }
+    if (verdict.fault == Fault::Shape &&
+        isScribble(model[next], stroke, verdict.measures, options.xHeight))
+        verdict.fault = Fault::Scribble;
     return verdict;
 }
 

@@ -3,10 +3,13 @@
 
 #include "core/strokes.h"
 
+#include <QString>
+
 // Says whether the strokes a learner wrote are the model's: where each starts
 // and ends, which way it runs, its shape and its place in the order. StrokeList
-// of both are polylines in font units; every measure is in units of the small
-// letters' x-height, so that it means the same at every scale.
+// of both are polylines in font units; every measure is in units of the
+// letter's own height (a capital's, or the small letters' x-height for a small
+// letter or a word), so that it means the same at every size.
 namespace strokecheck {
 
 enum class Placement
@@ -31,14 +34,34 @@ enum class Fault
     TooSmall,  // fitted, the attempt is less than half the model's size
     TooLarge,  // fitted, more than twice
     Later,     // it is a stroke the model writes later
-    Missing    // it runs on into the next stroke without the pen lift between
+    Missing,   // it runs on into the next stroke without the pen lift between
+    LooksLike, // the strokes so far are another letter's (Verdict::looksLike)
+    Scribble,  // far longer than the stroke, or turning on itself
+    Dot        // a press and release without moving: no stroke, and no miss
+};
+
+// A letter the model may be taken for, at the model's place and size: for a
+// word, the word with that letter in place of one of its own.
+struct Rival
+{
+    QString letter;
+    StrokeList strokes;
 };
 
 struct Options
 {
-    Placement placement = Placement::InPlace;
-    Leniency leniency = Leniency::Normal;
-    double xHeight = 1; // in font units
+    Options(Placement where = Placement::InPlace, Leniency how = Leniency::Normal,
+            double smallHeight = 1)
+        : placement(where), leniency(how), xHeight(smallHeight)
+    {
+    }
+    Placement placement;
+    Leniency leniency;
+    double xHeight; // in font units
+    // The letter's own height, which the limits are measured in: a capital's
+    // for a capital; 0 for the x-height (small letters and words).
+    double height = 0;
+    QList<Rival> rivals;
 };
 
 // The limits the measures are held to at normal leniency, in x-heights.
@@ -58,7 +81,8 @@ struct Measures
 {
     double start = 0;            // distance between the two strokes' starts
     double end = 0;              // between their ends
-    double shape = 0;            // discrete Fréchet distance, both resampled alike
+    double shape = 0;            // discrete Fréchet distance, both resampled alike, over
+                                 // the more a long stroke may stray at its worst point
     double reversedShape = 0;    // the same with the learner's stroke run backwards, left
                                  // infinite when it fits forwards
     double meanShape = 0;        // mean distance between the resampled points, in turn
@@ -74,6 +98,7 @@ struct Verdict
     // for Later and Missing the one the stroke matches.
     qsizetype modelStroke = 0;
     Measures measures;
+    QString looksLike; // for LooksLike, the letter it looks like
     bool passed() const { return fault == Fault::None; }
 };
 

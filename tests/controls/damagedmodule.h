@@ -80,7 +80,7 @@ inline QString copy(const QString &module, const QString &directory, const QStri
         checkText = QByteArrayLiteral("size beaucoup\n");
         break;
     }
-    const QString path = QDir(directory).filePath(name);
+    QString path = QDir(directory).filePath(name);
     if (!write(path, bytes))
         return {};
     if (damage == Damage::NoCheck)

@@ -15,12 +15,6 @@
 
 namespace {
 
-#if FIXTURE_PRINT
-constexpr ModuleInterface interface = printInterface;
-#else
-constexpr ModuleInterface interface = audioInterface;
-#endif
-
 // The loader refuses the module before it reaches an entry point.
 void neverCalled()
 {
@@ -32,6 +26,11 @@ void neverCalled()
 #if FIXTURE_DESCRIBED
 extern "C" Q_DECL_EXPORT const ModuleDescription *veliskModule()
 {
+#if FIXTURE_PRINT
+    static constexpr ModuleInterface interface = printInterface;
+#else
+    static constexpr ModuleInterface interface = audioInterface;
+#endif
     static const ModuleEntry entries[] = {{FIXTURE_ENTRY, &neverCalled}};
     static const ModuleDescription description = [] {
         ModuleDescription described =

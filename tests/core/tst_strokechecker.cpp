@@ -4,6 +4,7 @@
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
+#include "core/judging.h"
 #include "core/strokechecker.h"
 #include "core/strokefont.h"
 #include "core/strokes.h"
@@ -151,14 +152,15 @@ Options options(Placement placement, Leniency leniency = Leniency::Normal)
 }
 
 const QList<QPair<QString, QString>> confusables = {
-    {"е", "с"}, {"и", "п"}, {"ш", "щ"}, {"т", "ш"}, {"л", "м"},
-    {"б", "в"}, {"у", "д"}, {"о", "а"}, {"з", "э"}, {"Ц", "Ч"},
+    {"е", "с"}, {"и", "п"}, {"и", "н"}, {"н", "п"}, {"п", "к"}, {"ш", "щ"}, {"т", "ш"}, {"л", "м"},
+    {"б", "в"}, {"у", "д"}, {"о", "а"}, {"з", "э"}, {"ц", "ч"}, {"Ц", "Ч"}, {"Я", "Л"}, {"ь", "ъ"},
 };
 
 QString faultName(Fault f)
 {
-    static const char *names[] = {"none",      "start",     "backwards", "shape",
-                                  "too small", "too large", "later",     "missing"};
+    static const char *names[] = {"none",       "start",     "backwards", "shape",
+                                  "too small",  "too large", "later",     "missing",
+                                  "looks like", "scribble",  "dot"};
     return names[int(f)];
 }
 
@@ -287,9 +289,13 @@ void TestStrokeChecker::letters()
 
     if (model.size() > 1) {
         const Attempt order = checkAttempt(model, swapped(model, 0, 1), normal);
-        QVERIFY2(order.verdicts[0].fault == Fault::Later, qPrintable(describe(order)));
-        QCOMPARE(order.verdicts[0].modelStroke, 1);
-        QVERIFY(!order.passed());
+        // In its own cell, a first stroke alone is moved and scaled freely: one
+        // like the first (Т's bars) may pass for it, and the next shows it.
+        if (placement == Placement::InPlace) {
+            QVERIFY2(order.verdicts[0].fault == Fault::Later, qPrintable(describe(order)));
+            QCOMPARE(order.verdicts[0].modelStroke, 1);
+        }
+        QVERIFY2(!order.passed(), qPrintable(describe(order)));
     }
 }
 
@@ -299,17 +305,15 @@ void TestStrokeChecker::confusable_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<Placement>("placement");
     QTest::addColumn<QList<Leniency>>("failsAt");
-    const QList<Leniency> both{Leniency::Normal, Leniency::Exigeant};
+    // A confusable letter is named at every leniency, the most indulgent too.
+    const QList<Leniency> all{Leniency::Indulgent, Leniency::Normal, Leniency::Exigeant};
     for (const auto &[a, b] : confusables)
         for (Placement p : {Placement::InPlace, Placement::Fitted}) {
             const char *where = p == Placement::InPlace ? "over" : "beside";
-            // Moved and scaled onto и, this п is within a shaky hand of it
-            // (0.31 h): only the demanding leniency tells them apart there.
-            const bool close = p == Placement::Fitted && a == "и";
             QTest::addRow("%s written for %s, %s", qPrintable(b), qPrintable(a), where)
-                << a << b << p << (close ? QList<Leniency>{Leniency::Exigeant} : both);
+                << a << b << p << all;
             QTest::addRow("%s written for %s, %s", qPrintable(a), qPrintable(b), where)
-                << b << a << p << both;
+                << b << a << p << all;
         }
 }
 
@@ -320,9 +324,13 @@ void TestStrokeChecker::confusable()
     QFETCH(Placement, placement);
     QFETCH(QList<Leniency>, failsAt);
     for (Leniency l : failsAt) {
-        const Attempt a =
-            checkAttempt(modelOf(code(model)), modelOf(code(written)), options(placement, l));
+        const Options judged =
+            judging::letterOptions(isolated(), ruling, code(model), placement, l);
+        const Attempt a = checkAttempt(modelOf(code(model)), modelOf(code(written)), judged);
         QVERIFY2(!a.passed(), qPrintable(describe(a)));
+        // Named for what it looks like.
+        QCOMPARE(a.verdicts.first().fault, Fault::LooksLike);
+        QCOMPARE(a.verdicts.first().looksLike, written);
     }
 }
 

@@ -30,13 +30,41 @@ QPointF gaussPoint(QRandomGenerator &random, double sd)
     return sd * QPointF(gauss(random), gauss(random));
 }
 
-double pathLength(const Stroke &s, qsizetype from, qsizetype to)
+double distance(QPointF a, QPointF b)
 {
-    double total = 0;
-    for (qsizetype i = from + 1; i <= to; ++i)
-        total += QLineF(s[i - 1], s[i]).length();
-    return total;
+    const QPointF d = a - b;
+    return std::sqrt(QPointF::dotProduct(d, d));
 }
+
+// A stroke with the length walked up to each of its points.
+struct Path
+{
+    Stroke points;
+    QList<double> walked;
+    explicit Path(Stroke s) : points(std::move(s))
+    {
+        double total = 0;
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            if (i > 0)
+                total += distance(points[i - 1], points[i]);
+            walked.append(total);
+        }
+    }
+    double between(qsizetype from, qsizetype to) const { return walked[to] - walked[from]; }
+    // The point at a part of the path between two of its points.
+    QPointF along(qsizetype from, qsizetype to, double part) const
+    {
+        const double target = walked[from] + between(from, to) * std::clamp(part, 0.0, 1.0);
+        const auto it = std::lower_bound(walked.begin() + from, walked.begin() + to + 1, target);
+        const qsizetype i = std::max<qsizetype>(from + 1, it - walked.begin());
+        if (i > to)
+            return points[to];
+        const double piece = walked[i] - walked[i - 1];
+        if (piece <= 0)
+            return points[i];
+        return points[i - 1] + (target - walked[i - 1]) / piece * (points[i] - points[i - 1]);
+    }
+};
 
 // The model's dots smoothed a little: a font's stroke is a chain of
 // neighbouring pixels, a hand follows the line they draw, not their steps.
@@ -92,20 +120,6 @@ QList<qsizetype> viaPoints(const Stroke &s, double h)
     return via;
 }
 
-// The point at a part of the model's path between two of its points.
-QPointF along(const Stroke &s, qsizetype from, qsizetype to, double part)
-{
-    const double target = pathLength(s, from, to) * std::clamp(part, 0.0, 1.0);
-    double walked = 0;
-    for (qsizetype i = from + 1; i <= to; ++i) {
-        const double piece = QLineF(s[i - 1], s[i]).length();
-        if (walked + piece >= target && piece > 0)
-            return s[i - 1] + (target - walked) / piece * (s[i] - s[i - 1]);
-        walked += piece;
-    }
-    return s[to];
-}
-
 struct Pulse
 {
     qsizetype from, to; // the model's path it follows
@@ -127,12 +141,13 @@ QList<std::pair<double, QPointF>> penPath(const Stroke &model, const Hand &hand,
                                           QRandomGenerator &random)
 {
     const Stroke s = smoothed(model);
+    const Path path(s);
     const QList<qsizetype> via = viaPoints(s, h);
     QList<Pulse> pulses;
     double start = 0;
     QPointF aimed = gaussPoint(random, hand.penDown * h);
     for (qsizetype k = 1; k < via.size(); ++k) {
-        const double distance = std::max(pathLength(s, via[k - 1], via[k]), 0.05 * h) / h;
+        const double distance = std::max(path.between(via[k - 1], via[k]), 0.05 * h) / h;
         // Longer movements are faster, not longer in proportion (about a
         // square root, as aimed movements are).
         const double duration = hand.tempo * std::sqrt(distance) * std::exp(0.15 * gauss(random));
@@ -151,10 +166,10 @@ QList<std::pair<double, QPointF>> penPath(const Stroke &model, const Hand &hand,
         aimed = p.aimTo;
         start += duration * hand.overlap * std::exp(0.1 * gauss(random));
     }
-    QList<std::pair<double, QPointF>> path;
+    QList<std::pair<double, QPointF>> written;
     if (pulses.isEmpty()) {
-        path.append({0, s.first() + aimed});
-        return path;
+        written.append({0, s.first() + aimed});
+        return written;
     }
     const double first =
         pulses.first().t0 + std::exp(pulses.first().mu - 2.5 * pulses.first().sigma);
@@ -168,15 +183,15 @@ QList<std::pair<double, QPointF>> penPath(const Stroke &model, const Hand &hand,
         for (const Pulse &pulse : pulses) {
             const double d = pulse.done(at);
             const QPointF begin = s[pulse.from] + pulse.aimFrom;
-            const QPointF reached = along(s, pulse.from, pulse.to, d) + pulse.aimFrom +
+            const QPointF reached = path.along(pulse.from, pulse.to, d) + pulse.aimFrom +
                                     d * (pulse.aimTo - pulse.aimFrom);
             p += reached - begin;
         }
-        path.append({at, p});
+        written.append({at, p});
         if (t >= last)
             break;
     }
-    return path;
+    return written;
 }
 
 } // namespace
