@@ -315,19 +315,25 @@ void settle(CopybookWindow &window)
 
 constexpr double frameUs = 1e6 / 60;
 
+qsizetype overAFrame(const Figures &f)
+{
+    return std::count_if(f.waitsUs.begin(), f.waitsUs.end(),
+                         [](double us) { return us > frameUs; });
+}
+
 void printFigures(const char *what, const Figures &f, const Figures &floor)
 {
     const double median = percentile(f.waitsUs, 0.5), high = percentile(f.waitsUs, 0.99);
     std::printf("%s\n  %lld moves sent, %lld received as their own (%.1f %% merged); a move's "
                 "wait for its paint: median %.0f us (%.2f x floor), 99%% %.0f us (%.2f x floor), "
-                "worst %.0f us = %.2f frames of 60 Hz; %.0f paints/s (%.2f x floor); longest "
-                "pause between paints %.1f ms (%.2f x floor)\n",
+                "worst %.0f us = %.2f frames of 60 Hz, %lld moves waited over a frame; %.0f "
+                "paints/s (%.2f x floor); longest pause between paints %.1f ms (%.2f x floor)\n",
                 what, (long long)f.sent, (long long)f.received,
                 100.0 * double(f.sent - f.received) / double(std::max<qsizetype>(1, f.sent)),
                 median, median / percentile(floor.waitsUs, 0.5), high,
                 high / percentile(floor.waitsUs, 0.99), f.waitsUs.isEmpty() ? 0 : f.waitsUs.last(),
-                (f.waitsUs.isEmpty() ? 0 : f.waitsUs.last()) / frameUs, f.paintsPerSecond,
-                f.paintsPerSecond / floor.paintsPerSecond, f.longestPauseMs,
+                (f.waitsUs.isEmpty() ? 0 : f.waitsUs.last()) / frameUs, (long long)overAFrame(f),
+                f.paintsPerSecond, f.paintsPerSecond / floor.paintsPerSecond, f.longestPauseMs,
                 f.longestPauseMs / std::max(0.001, floor.longestPauseMs));
 }
 
@@ -417,11 +423,11 @@ int main(int argc, char *argv[])
                 "of its own, one move every 2 ms) to the end of the paint that shows it\n");
     std::printf("floor: a bare widget filling a box round each move it receives, same stream, "
                 "same run: %lld moves sent, %lld received; a move's wait for its paint: median "
-                "%.0f us, 99%% %.0f us, worst %.0f us; %.0f paints/s; longest pause between "
-                "paints %.1f ms\n",
+                "%.0f us, 99%% %.0f us, worst %.0f us, %lld moves waited over a frame; %.0f "
+                "paints/s; longest pause between paints %.1f ms\n",
                 (long long)floor.sent, (long long)floor.received, percentile(floor.waitsUs, 0.5),
                 percentile(floor.waitsUs, 0.99), floor.waitsUs.isEmpty() ? 0 : floor.waitsUs.last(),
-                floor.paintsPerSecond, floor.longestPauseMs);
+                (long long)overAFrame(floor), floor.paintsPerSecond, floor.longestPauseMs);
     printFigures("copybook, empty cell:", empty, floor);
     printFigures(
         qPrintable(
