@@ -88,10 +88,10 @@ void Progress::read()
         setAside();
 }
 
-bool Progress::load(QByteArrayView bytes)
+bool Progress::load(const QByteArray &bytes)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return false;
     // A newer version may add to the file, but what this one reads must

@@ -44,7 +44,7 @@ public:
 
     // Takes bytes as the file's contents; false, and nothing changed, when
     // they are not this format.
-    bool load(QByteArrayView bytes);
+    bool load(const QByteArray &bytes);
 
     // The notice of a file set aside, given once; empty when there is none.
     QString takeNotice();

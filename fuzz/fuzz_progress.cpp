@@ -28,7 +28,8 @@ void check(bool holds)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     Progress progress = fresh();
-    if (!progress.load(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))))
+    if (!progress.load(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size))))
         return 0;
     const QDate day(2030, 1, 1);
     for (const auto *letters : {&alphabet::capitals, &alphabet::smallLetters})

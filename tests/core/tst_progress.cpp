@@ -438,8 +438,9 @@ void TestProgress::notAFileSetAside()
     getrusage(RUSAGE_SELF, &before);
     Progress progress(path);
     getrusage(RUSAGE_SELF, &after);
-    // In kilobytes: a few times the largest file read, never what it names.
-    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 4 * Progress::largestFile / 1024,
+    // In kilobytes: a few times the largest file read (more under the
+    // sanitizers), never the size of what it names.
+    QVERIFY2(after.ru_maxrss - before.ru_maxrss < 8 * Progress::largestFile / 1024,
              qPrintable(QString::number(after.ru_maxrss - before.ru_maxrss)));
 
     const QString notice = progress.takeNotice();
