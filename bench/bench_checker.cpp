@@ -1,58 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What checking a learner's stroke costs, against resampling the same strokes
-// alone (what any comparison must do first), measured in the same run: one
-// letter's stroke and a 26-letter word, written over the model and beside it.
+// What checking one stroke costs at pen-up, right or wrong, at every level:
+// each stroke of a letter and of a 26-letter word written by the hand model,
+// good and wrong (the word with one letter changed, a stroke run backwards),
+// over the model and beside it, at every leniency, with the letters it may be
+// taken for. Each check's median and 99th percentile, against the floor of
+// resampling the same strokes alone, which any comparison must do first.
 #include "core/cp1251.h"
 #include "core/fontset.h"
+#include "core/judging.h"
 #include "core/strokechecker.h"
 #include "core/strokes.h"
+#include "support/handmodel.h"
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 using namespace strokecheck;
 
-// A hand a little off the model, so that nothing is exactly equal.
-StrokeList offBy(const StrokeList &strokes, QPointF shift, double scale)
+struct Spread
 {
-    StrokeList out;
-    for (const Stroke &s : strokes) {
-        Stroke m;
-        for (qsizetype i = 0; i < s.size(); ++i)
-            m.append(scale * s[i] + shift + QPointF(double(i % 3) * 0.3, double(i % 2) * 0.3));
-        out.append(m);
+    double median = 0, p99 = 0;
+};
+
+Spread spreadOf(QList<double> ns)
+{
+    std::sort(ns.begin(), ns.end());
+    if (ns.isEmpty())
+        return {};
+    return {ns[ns.size() / 2], ns[qsizetype(0.99 * double(ns.size() - 1))]};
+}
+
+// Each stroke of the attempt checked as the copybook checks it at pen-up,
+// the strokes before it that matched taking part; a failed one is taken back.
+QList<double> strokeTimes(const StrokeList &model, const StrokeList &attempt,
+                          const Options &options, int rounds)
+{
+    QList<double> ns;
+    for (int r = 0; r < rounds; ++r) {
+        StrokeList accepted;
+        for (const Stroke &stroke : attempt) {
+            QElapsedTimer timer;
+            timer.start();
+            const Verdict v = checkStroke(model, accepted, stroke, options);
+            ns.append(double(timer.nsecsElapsed()));
+            if (v.passed())
+                accepted.append(stroke);
+        }
     }
-    return out;
+    return ns;
 }
 
-template <typename F> double nsPer(int rounds, F &&f)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return double(timer.nsecsElapsed()) / rounds;
-}
-
-void measure(const char *what, const StrokeList &model, const StrokeList &learner,
-             const Options &options, int rounds)
+// Resampling the strokes alone, as the checker resamples them.
+double floorNs(const StrokeList &model, const StrokeList &attempt, double xHeight)
 {
     volatile double sink = 0;
-    const double baseline = nsPer(rounds, [&] {
-        for (qsizetype i = 0; i < model.size(); ++i) {
-            const qsizetype n = 6 * qsizetype(length(model[i]) / options.xHeight) + 16;
-            sink = sink + double(resample(model[i], n).size() + resample(learner[i], n).size());
+    QList<double> ns;
+    for (int r = 0; r < 20; ++r)
+        for (qsizetype i = 0; i < std::min(model.size(), attempt.size()); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const qsizetype n = 6 * qsizetype(length(model[i]) / xHeight) + 16;
+            sink = sink + double(resample(model[i], n).size() + resample(attempt[i], n).size());
+            ns.append(double(timer.nsecsElapsed()));
         }
-    });
-    bool passed = false;
-    const double check =
-        nsPer(rounds, [&] { passed = checkAttempt(model, learner, options).passed(); });
-    std::printf("%-34s %3lld strokes, %s: %.1fx resampling alone, %.1f us a stroke\n", what,
-                qlonglong(model.size()), passed ? "passes" : "FAILS", check / baseline,
-                check / 1000 / double(model.size()));
+    return std::max(spreadOf(ns).median, 1.0);
+}
+
+StrokeList reversedLongest(StrokeList strokes)
+{
+    auto longest =
+        std::max_element(strokes.begin(), strokes.end(),
+                         [](const Stroke &a, const Stroke &b) { return length(a) < length(b); });
+    std::reverse(longest->begin(), longest->end());
+    return strokes;
 }
 
 } // namespace
@@ -62,20 +86,52 @@ int main()
     const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
     const CopybookRuling ruling = copybookRuling(fonts.sans);
     const double h = ruling.baseline - ruling.xHeight;
+    const handmodel::Page page{ruling.baseline, h};
+    QRandomGenerator random(26);
 
-    const StrokeList a = letterStrokes(fonts.sans, *cp1251::fromUnicode(QChar(u'а')));
     const QByteArray word = *cp1251::fromUnicode(QStringLiteral("переосвидетельствовавшийся"));
-    const StrokeList w = wordStrokes(fonts, word);
+    const QByteArray wrongWord = *cp1251::fromUnicode(QStringLiteral("переосвидетельствовавщийся"));
+    const quint8 zhe = *cp1251::fromUnicode(QChar(u'ж'));
+    const StrokeList w = wordStrokes(fonts, word), wrongW = wordStrokes(fonts, wrongWord);
+    const StrokeList letter = letterStrokes(fonts.sans, zhe);
 
+    std::printf("%-44s %-9s %9s %9s %8s %8s\n", "strokes", "leniency", "median", "p99", "x floor",
+                "p99 ms");
+    const char *names[] = {"Indulgent", "Normal", "Exigeant"};
+    double worst = 0;
     for (Placement p : {Placement::InPlace, Placement::Fitted}) {
-        const Options options{p, Leniency::Normal, h};
-        const bool over = p == Placement::InPlace;
-        const QPointF shift = over ? QPointF(1, -1) : QPointF(300, 40);
-        const double scale = over ? 1 : 1.3;
-        measure(over ? "а, over the model" : "а, beside the model", a, offBy(a, shift, scale),
-                options, 2000);
-        measure(over ? "26-letter word, over the model" : "26-letter word, beside the model", w,
-                offBy(w, shift, scale), options, 50);
+        const handmodel::Where where =
+            p == Placement::InPlace ? handmodel::Where::Over : handmodel::Where::Beside;
+        const char *at = p == Placement::InPlace ? "over" : "beside";
+        const handmodel::Hand hand = handmodel::ordinary();
+        const StrokeList goodWord = handmodel::write(w, hand, where, page, random);
+        const StrokeList cases[][2] = {
+            {letter, handmodel::write(letter, hand, where, page, random)},
+            {letter, reversedLongest(handmodel::write(letter, hand, where, page, random))},
+            {w, goodWord},
+            {w, handmodel::write(wrongW, hand, where, page, random)},
+            {w, reversedLongest(goodWord)},
+        };
+        const char *what[] = {"ж, good", "ж, a stroke backwards", "26-letter word, good",
+                              "26-letter word, one letter wrong", "26-letter word, line backwards"};
+        for (int c = 0; c < 5; ++c) {
+            const StrokeList &model = cases[c][0], &attempt = cases[c][1];
+            const double floor = floorNs(model, attempt, h);
+            for (int l = 0; l < 3; ++l) {
+                const Options options =
+                    model.size() == letter.size() && &model == &cases[c][0] && c < 2
+                        ? judging::letterOptions(fonts.sans, ruling, zhe, p, Leniency(l))
+                        : judging::wordOptions(fonts, ruling, word, p, Leniency(l));
+                const Spread s = spreadOf(strokeTimes(model, attempt, options, c < 2 ? 200 : 20));
+                worst = std::max(worst, s.p99);
+                std::printf("%-44s %-9s %7.0f us %7.0f us %7.1fx %8.2f\n",
+                            qPrintable(QString("%1, %2").arg(what[c], at)), names[l],
+                            s.median / 1000, s.p99 / 1000, s.p99 / floor, s.p99 / 1e6);
+            }
+        }
     }
+    std::printf("slowest stroke check at the 99th percentile: %.2f ms (a quarter of a frame: "
+                "4 ms)\n",
+                worst / 1e6);
     return 0;
 }

@@ -313,6 +313,14 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
     for (const Pair &pair : before) {
         if (quick && m.shape > t.shape)
             break;
+        // Pairing the points in turn is one coupling, so the largest distance
+        // of points in turn bounds the Fréchet distance: a stroke that stays
+        // within what is already the largest leaves it as it is, uncoupled.
+        double inTurn = 0;
+        for (qsizetype i = 0; i < pair.learner.size(); ++i)
+            inTurn = std::max(inTurn, distance(fit(pair.learner[i]), pair.model[i]));
+        if (inTurn / (u * strayFactor(length(pair.model), u)) <= m.shape)
+            continue;
         const double strayBefore = u * strayFactor(length(pair.model), u);
         m.shape =
             std::max(m.shape, shapeOf(pair, fit, 2 * t.shape * strayBefore).first / strayBefore);
@@ -429,42 +437,62 @@ bool isScribble(const Stroke &model, const Stroke &stroke, const Measures &m, do
 constexpr double rivalMargin = 0.9; // the rival's distance over the model's
 constexpr double rivalGap = 0.15;   // letter heights a rival's stroke is off the model's at most
 
-// Whether two strokes are alike to the eye: every point, both resampled
-// alike, within the gap. Cheap, and enough to leave out a rival that shares a
-// stroke drawn a little differently.
-bool alike(const Stroke &a, const Stroke &b, double xHeight, double gap)
+// A rival counts at the first stroke it differs in: the strokes before are
+// the model's, and so are their pairs with the learner's.
+bool sharesStrokesBefore(const Rival &rival, const StrokeList &model, qsizetype next)
 {
-    const Pair pair = pairOf(a, b, xHeight);
-    for (qsizetype i = 0; i < pair.learner.size(); ++i)
-        if (distance(pair.learner[i], pair.model[i]) > gap)
+    if (rival.strokes.size() <= next)
+        return false;
+    for (qsizetype i = 0; i < next; ++i)
+        if (rival.strokes[i].size() != model[i].size() ||
+            rival.strokes[i].first() != model[i].first() ||
+            rival.strokes[i].last() != model[i].last())
             return false;
     return true;
 }
 
-const Rival *rivalOf(const Measures &expected, const StrokeList &accepted, const Stroke &stroke,
+const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const Stroke &stroke,
                      const StrokeList &model, const Options &options)
 {
-    const qsizetype next = accepted.size();
-    Options rivalOptions = options;
-    rivalOptions.leniency = Leniency::Indulgent;
-    rivalOptions.rivals.clear();
+    const qsizetype next = before.size();
+    const double u = unitOf(options);
     const Thresholds t = thresholds(Leniency::Indulgent);
+    // Every rival is resampled to the model's count, once, and compared with
+    // the learner's stroke resampled once: a word has many rivals.
+    const Pair own = pairOf(stroke, model[next], options.xHeight);
+    const qsizetype n = own.model.size();
     const Rival *found = nullptr;
     double best = rivalMargin * expected.shape;
     for (const Rival &rival : options.rivals) {
-        if (rival.strokes.size() <= next ||
-            alike(rival.strokes[next], model[next], options.xHeight, rivalGap * unitOf(options)))
+        if (!sharesStrokesBefore(rival, model, next))
             continue;
-        QList<Pair> before;
-        for (qsizetype i = 0; i < next; ++i)
-            before.append(pairOf(accepted[i], rival.strokes[i], options.xHeight));
-        const Comparison c = compare(rival.strokes[next], stroke, before, rivalOptions, true);
-        const Measures &r = c.measures;
-        // The one it looks most like.
-        if (c.sized && fitsForward(r, t) && r.shape < best) {
-            best = r.shape;
-            found = &rival;
-        }
+        const Stroke other = resample(rival.strokes[next], n);
+        bool apart = false;
+        for (qsizetype i = 0; i < n && !apart; ++i)
+            apart = distance(other[i], own.model[i]) > rivalGap * u;
+        // The same stroke drawn a little differently is no rival.
+        if (!apart)
+            continue;
+        QList<Pair> pairs = before;
+        pairs.append({own.learner, other});
+        bool sized = false;
+        const Fit fit = fitOf(pairs, options, &sized);
+        const double otherLength = length(other);
+        const double lengthDifference =
+            std::abs(length(own.learner) * fit.scale - otherLength) / std::max(otherLength, u);
+        if (!sized || distance(fit(stroke.first()), other.first()) > t.start * u ||
+            distance(fit(stroke.last()), other.last()) > t.end * u || lengthDifference > t.length)
+            continue;
+        // Given up as soon as it is no better than the best so far.
+        const double stray = u * strayFactor(otherLength, u);
+        const double limit = std::min(t.shape, best) * stray;
+        const auto [shape, meanShape] = shapeOf(pairs.last(), fit, limit);
+        if (shape / stray >= best || shape / stray > t.shape || meanShape / u > t.meanShape)
+            continue;
+        // The one it looks most like. The strokes before are the model's:
+        // they weigh in the model's distance already.
+        best = shape / stray;
+        found = &rival;
     }
     return found;
 }
@@ -541,7 +569,7 @@ Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const S
     verdict.measures = expected.measures;
     verdict.fault = judge(expected, options);
     if (verdict.fault != Fault::TooSmall && verdict.fault != Fault::TooLarge) {
-        if (const Rival *rival = rivalOf(verdict.measures, accepted, stroke, model, options)) {
+        if (const Rival *rival = rivalOf(verdict.measures, before, stroke, model, options)) {
             verdict.fault = Fault::LooksLike;
             verdict.looksLike = rival->letter;
             return verdict;
