@@ -24,7 +24,13 @@ build "$first" 022 UTC &
 one=$!
 build "$second" 077 Pacific/Kiritimati &
 two=$!
-wait $one && wait $two
+built=0
+wait $one || built=1
+wait $two || built=1
+if [ $built -ne 0 ]; then
+    echo "a build failed; the clones are kept in $work" >&2
+    exit 1
+fi
 
 a=$(echo "$first"/build/package/*.deb)
 b=$(echo "$second"/build/package/*.deb)

@@ -131,6 +131,11 @@ void TestCopybookCommand::badArguments_data()
         << "velisk : impossible d'écrire le fichier /nonexistent-folder/pages.pdf.\n";
     QTest::newRow("file that is a folder") << QStringList{"--copybook", "FOLDER", "мама"}
                                            << "velisk : impossible d'écrire le fichier FOLDER.\n";
+    const QString practiceAlone =
+        "velisk : --practice ouvre le cahier à l'écran et ne prend pas d'autre argument.\n";
+    QTest::newRow("--practice with --copybook")
+        << QStringList{"--practice", "--copybook", keep, "мама"} << practiceAlone;
+    QTest::newRow("--practice with a text") << QStringList{"--practice", "мама"} << practiceAlone;
 }
 
 // Each bad argument is told in French on the error stream with exit code 2,
@@ -167,7 +172,8 @@ void TestCopybookCommand::helpAndVersion_data()
                                          "ce n'est pas un second lancement de Velisk",
                                          "Velisk déjà ouvert n'est pas dérangé",
                                          "2 argument incorrect",
-                                         "3 écriture impossible"};
+                                         "3 écriture impossible",
+                                         "--practice              ouvre aussi le cahier"};
     QTest::newRow("version") << "--version" << QStringList{"Velisk 1.0\n"};
 }
 

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -233,6 +234,8 @@ private slots:
     void newestPeersAreWaitedOn();
     void peerOfAnotherUserIsNotHeard();
     void withoutFileHandlesTheInstanceWaitsAndAnswersLater();
+    void eachRequestIsHeardAsItself_data();
+    void eachRequestIsHeardAsItself();
 };
 
 void TestSingleInstance::withoutRuntimeDirectoryUsesAPrivateOne_data()
@@ -637,6 +640,55 @@ void TestSingleInstance::withoutFileHandlesTheInstanceWaitsAndAnswersLater()
     QVERIFY(shown.wait(5000));
     second.closeWriteChannel();
     QVERIFY(second.waitForFinished());
+}
+
+void TestSingleInstance::eachRequestIsHeardAsItself_data()
+{
+    QTest::addColumn<int>("request"); // a SingleInstance::Request, or -1 for the bytes
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shows");
+    QTest::addColumn<int>("copybooks");
+    QTest::newRow("come to the front")
+        << int(SingleInstance::Request::Show) << QByteArray() << 1 << 0;
+    QTest::newRow("open the copybook")
+        << int(SingleInstance::Request::OpenCopybook) << QByteArray() << 0 << 1;
+    QTest::newRow("two requests on one connection")
+        << -1 << QByteArray("copybook\nshow\n") << 0 << 0;
+    QTest::newRow("a request unknown") << -1 << QByteArray("copy\n") << 0 << 0;
+}
+
+void TestSingleInstance::eachRequestIsHeardAsItself()
+{
+    QFETCH(int, request);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shows);
+    QFETCH(int, copybooks);
+    const Places places;
+    SingleInstance first(key);
+    QCOMPARE(first.start(), SingleInstance::Start::Running);
+    QSignalSpy shown(&first, &SingleInstance::showRequested);
+    QSignalSpy copybook(&first, &SingleInstance::copybookRequested);
+
+    std::optional<FileDescriptor> peer;
+    if (request >= 0) {
+        SingleInstance second(key);
+        QCOMPARE(second.start(), SingleInstance::Start::OtherRunning);
+        QVERIFY(second.askRunningInstance(SingleInstance::Request(request)));
+    } else {
+        peer = connectedTo(first.socketPath());
+        QVERIFY(*peer);
+        QCOMPARE(::send(peer->get(), bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL),
+                 ssize_t(bytes.size()));
+    }
+    // A request is done with once the instance lets its peer go; a later
+    // start's peer, once heard.
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count() + copybook.count(), shows + copybooks, 5000);
+    if (peer) {
+        int wakeups = 0;
+        QVERIFY(waitForHangUp(peer->get(), wakeups));
+    }
+    QCOMPARE(shown.count(), shows);
+    QCOMPARE(copybook.count(), copybooks);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Velisk as a learner's desktop gets it: installed into a prefix by CMake, or
-// from its Debian package, and started through the link in bin/ from another
-// working directory under an X server.
+// Velisk as a learner's desktop gets it: installed into a prefix as make
+// install does, or from its Debian package, and started through the link in
+// bin/ from another working directory under an X server; then uninstalled as
+// make uninstall does, leaving the prefix as it was.
 #include "app/desktopidentity.h"
 #include "support/pulseserver.h"
 #include "support/x11session.h"
@@ -41,11 +42,13 @@ Outcome runTool(const QString &program, const QStringList &arguments, const QStr
     return {process.exitCode(), QString::fromLocal8Bit(process.readAll())};
 }
 
-// Every file and link under a directory, by its path relative to it.
-QStringList filesUnder(const QString &directory)
+// Every file and link under a directory, by its path relative to it; with
+// the folders too when asked.
+QStringList filesUnder(const QString &directory, QDir::Filters folders = {})
 {
     QStringList files;
-    QDirIterator it(directory, QDir::Files | QDir::System | QDir::Hidden,
+    QDirIterator it(directory,
+                    QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | folders,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files.append(QDir(directory).relativeFilePath(it.next()));
@@ -64,16 +67,40 @@ QStringList complaints(const QString &report)
     return found;
 }
 
-QString desktopEntryValue(const QString &file, const QString &key)
+// A key's value in a group of a desktop entry ("Desktop Entry" by default).
+QString desktopEntryValue(const QString &file, const QString &key,
+                          const QString &group = QStringLiteral("Desktop Entry"))
 {
     QFile entry(file);
     if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
+    QString current;
     for (const QByteArray &line : entry.readAll().split('\n')) {
-        if (line.startsWith(key.toUtf8() + '='))
+        if (line.startsWith('[') && line.trimmed().endsWith(']'))
+            current = QString::fromUtf8(line.trimmed().mid(1).chopped(1));
+        else if (current == group && line.startsWith(key.toUtf8() + '='))
             return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
     }
     return {};
+}
+
+// A file's text, unpacked when it is gzipped.
+QByteArray textOf(const QString &file)
+{
+    if (file.endsWith(".gz")) {
+        QProcess gzip;
+        gzip.start("gzip", {"-dc", file});
+        gzip.waitForFinished();
+        return gzip.readAllStandardOutput();
+    }
+    QFile plain(file);
+    return plain.open(QIODevice::ReadOnly) ? plain.readAll() : QByteArray();
+}
+
+// The lines of a manifest written by scripts/install.sh.
+QStringList manifestLines(const QString &file)
+{
+    return QString::fromUtf8(textOf(file)).split('\n', Qt::SkipEmptyParts);
 }
 
 QList<Window> windowsNamed(const QString &name)
@@ -129,16 +156,25 @@ private slots:
     void iconsAreDrawnAtEverySize_data();
     void iconsAreDrawnAtEverySize();
     void installedProgramRunsFromElsewhere();
+    void noMadeUpAddressIsInstalled();
+    void copybookOpensFromTheDesktop();
     void packageHoldsTheInstallation();
     void packagedProgramRunsFromItsExtraction();
+    void uninstallLeavesThePrefixAsItWas();
 
 private:
     // Starts program from a directory of its own, under strace so that the
     // files it opens are seen; its main window is there once drawn.
-    std::unique_ptr<RunningVelisk> start(const QString &program);
+    std::unique_ptr<RunningVelisk> start(const QString &program, const QStringList &arguments = {});
+    QProcessEnvironment environment() const;
     bool letterTraced(const Window &window);
+    // The installed files, relative to the prefix, as the manifest lists them.
+    QStringList installedFiles() const;
 
     QTemporaryDir prefix_;
+    QTemporaryDir manifest_;
+    // What stood in the prefix before the install: not ours to remove.
+    QStringList before_;
     QTemporaryDir packageDir_;
     QTemporaryDir root_;
     QTemporaryDir elsewhere_;
@@ -159,9 +195,26 @@ void TestInstallationX11::initTestCase()
     pulse_ = std::make_unique<PulseServer>();
     QVERIFY2(pulse_->isRunning(), "pulseaudio did not start");
 
-    const Outcome installed =
-        runTool(VELISK_CMAKE, {"--install", VELISK_BUILD_DIR, "--prefix", prefix_.path()});
+    // A prefix already in use: a folder Velisk installs into, one beside
+    // Velisk's own, a file of another program.
+    QVERIFY(QDir(prefix_.path()).mkpath("share/applications"));
+    QVERIFY(QDir(prefix_.path()).mkpath("share/doc/other"));
+    QFile other(prefix_.filePath("share/doc/other/README"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    before_ = filesUnder(prefix_.path(), QDir::Dirs);
+
+    const Outcome installed = runTool(VELISK_SOURCE_DIR "/scripts/install.sh",
+                                      {VELISK_BUILD_DIR, prefix_.path(), manifest_.path()});
     QVERIFY2(installed.exitCode == 0, qPrintable(installed.output));
+}
+
+QStringList TestInstallationX11::installedFiles() const
+{
+    QStringList files;
+    for (const QString &path : manifestLines(manifest_.filePath("files.txt")))
+        files.append(QDir(prefix_.path()).relativeFilePath(path));
+    return files;
 }
 
 void TestInstallationX11::installsWhatTheBuildHolds()
@@ -175,6 +228,17 @@ void TestInstallationX11::installsWhatTheBuildHolds()
     for (const QString &name : built)
         QCOMPARE(QFileInfo(programDirectory + "/" + name).size(),
                  QFileInfo(QString(VELISK_BIN_DIR "/") + name).size());
+
+    // The manifest lists what was written, and only that.
+    QStringList written = filesUnder(prefix_.path());
+    written.removeOne("share/doc/other/README");
+    QCOMPARE(installedFiles(), written);
+    QVERIFY(installedFiles().contains("share/doc/velisk/README.md"));
+    const QStringList made = manifestLines(manifest_.filePath("folders.txt"));
+    QVERIFY(made.contains(prefix_.filePath("libexec/velisk")));
+    QVERIFY(made.contains(prefix_.filePath("share/doc/velisk")));
+    QVERIFY(!made.contains(prefix_.filePath("share/applications")));
+    QVERIFY(!made.contains(prefix_.filePath("share/doc")));
 }
 
 void TestInstallationX11::linkLeadsToTheProgram()
@@ -197,7 +261,8 @@ void TestInstallationX11::desktopFilesPassTheirValidators()
     const Outcome entryCheck = runTool("desktop-file-validate", {entry});
     QCOMPARE(entryCheck.output, QString());
     QCOMPARE(entryCheck.exitCode, 0);
-    const Outcome metainfoCheck = runTool("appstreamcli", {"validate", "--no-net", metainfo});
+    const Outcome metainfoCheck =
+        runTool("appstreamcli", {"validate", "--pedantic", "--no-net", metainfo});
     QCOMPARE(complaints(metainfoCheck.output), QStringList());
     QCOMPARE(metainfoCheck.exitCode, 0);
 
@@ -215,7 +280,37 @@ void TestInstallationX11::desktopFilesPassTheirValidators()
         "man", {"--warnings", "-l", "-Tutf8", prefix_.filePath("share/man/man6/velisk.6.gz")});
     QCOMPARE(page.exitCode, 0);
     // Bold and underline come as overstrikes.
-    QVERIFY(QString(page.output).remove(QRegularExpression(".\b")).contains("AnimPonctu.pol"));
+    const QString manual = QString(page.output).remove(QRegularExpression(".\b"));
+    QVERIFY(manual.contains("AnimPonctu.pol"));
+    QVERIFY(manual.contains("copybook window"));
+    // Every option the program knows, as its help tells them.
+    const Outcome help = runTool(prefix_.filePath("bin/velisk"), {"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QStringList options;
+    const QRegularExpression option("(?<![\\w-])--[a-z]+");
+    for (auto match = option.globalMatch(help.output); match.hasNext();)
+        options.append(match.next().captured());
+    options.removeDuplicates();
+    QVERIFY2(options.contains("--practice") && options.contains("--copybook"),
+             qPrintable(options.join(' ')));
+    for (const QString &name : options)
+        QVERIFY2(QRegularExpression("(?<![\\w-])" + name + "\\b").match(manual).hasMatch(),
+                 qPrintable(name));
+}
+
+// A home page or a screenshot only where a packager said they are.
+void TestInstallationX11::noMadeUpAddressIsInstalled()
+{
+    const QRegularExpression madeUp("[a-z]+://[^\\s\"'<>/]*\\bexample\\.(org|com|net)\\b");
+    for (const QString &file : installedFiles()) {
+        const QString text = QString::fromUtf8(textOf(prefix_.filePath(file)));
+        const auto found = madeUp.match(text);
+        QVERIFY2(!found.hasMatch(), qPrintable(file + ": " + found.captured()));
+    }
+    const QByteArray metainfo =
+        textOf(prefix_.filePath("share/metainfo/" + desktopId() + ".metainfo.xml"));
+    QVERIFY(!metainfo.contains("<url"));
+    QVERIFY(!metainfo.contains("<screenshot"));
 }
 
 void TestInstallationX11::iconsAreDrawnAtEverySize_data()
@@ -241,17 +336,24 @@ void TestInstallationX11::iconsAreDrawnAtEverySize()
     QCOMPARE(scalable.defaultSize(), QSize(256, 256));
 }
 
-std::unique_ptr<RunningVelisk> TestInstallationX11::start(const QString &program)
+QProcessEnvironment TestInstallationX11::environment() const
 {
-    auto velisk = std::make_unique<RunningVelisk>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_RUNTIME_DIR", runtime_.path());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("PULSE_SERVER", pulse_->address());
-    velisk->tracer.setProcessEnvironment(environment);
+    return environment;
+}
+
+std::unique_ptr<RunningVelisk> TestInstallationX11::start(const QString &program,
+                                                          const QStringList &arguments)
+{
+    auto velisk = std::make_unique<RunningVelisk>();
+    velisk->tracer.setProcessEnvironment(environment());
     velisk->tracer.setWorkingDirectory(elsewhere_.path());
-    velisk->tracer.start(
-        "strace", {"-f", "-qq", "-e", "trace=openat", "-o", trace_.filePath("opened"), program});
+    velisk->tracer.start("strace", QStringList{"-f", "-qq", "-e", "trace=openat", "-o",
+                                               trace_.filePath("opened"), program} +
+                                       arguments);
     if (!velisk->tracer.waitForStarted())
         return velisk;
     waitUntil([&] {
@@ -301,8 +403,59 @@ void TestInstallationX11::installedProgramRunsFromElsewhere()
     QVERIFY(run("xprop", {"-id", window->id, "WM_CLASS"}).contains("\"velisk\""));
 }
 
+// The desktop entry's action, started as a desktop starts it: by itself it
+// opens the copybook over the main window; with Velisk running, that Velisk
+// opens its copybook and the start ends at once, showing nothing of its own.
+void TestInstallationX11::copybookOpensFromTheDesktop()
+{
+    const QString entry = prefix_.filePath("share/applications/" + desktopId() + ".desktop");
+    QCOMPARE(desktopEntryValue(entry, "Actions"), QString("practice;"));
+    const QString action = "Desktop Action practice";
+    QCOMPARE(desktopEntryValue(entry, "Name[fr]", action), QString("Ouvrir le cahier"));
+    const QStringList command = desktopEntryValue(entry, "Exec", action).split(' ');
+    QCOMPARE(command.first(), QString("velisk"));
+    const QString program = prefix_.filePath("bin/velisk");
+    const auto copybooks = [] { return windowsNamed("Cahier - Velisk"); };
+
+    {
+        const auto velisk = start(program, command.mid(1));
+        QVERIFY(velisk->window);
+        QVERIFY(waitUntil([&] { return copybooks().size() == 1; }));
+    }
+    QVERIFY(waitUntil([&] { return windowsNamed("_Velisk").isEmpty() && copybooks().isEmpty(); }));
+
+    const auto running = start(program);
+    QVERIFY(running->window);
+    QVERIFY(copybooks().isEmpty());
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.setWorkingDirectory(elsewhere_.path());
+    second.start(program, command.mid(1));
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitUntil([&] { return copybooks().size() == 1; }));
+    // The copybook is the running Velisk's, over its main window.
+    QCOMPARE(run("xdotool", {"getwindowpid", copybooks().first().id}),
+             run("xdotool", {"getwindowpid", running->window->id}));
+    QCOMPARE(windowsNamed("_Velisk").size(), 1);
+
+    // Asked again with the copybook minimised: that copybook comes back,
+    // and no second one opens over it.
+    const Window copybook = copybooks().first();
+    run("xdotool", {"windowminimize", copybook.id});
+    QVERIFY(waitUntil([&] { return !copybook.isViewable(); }));
+    second.start(program, command.mid(1));
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(waitUntil([&] { return copybook.isViewable(); }));
+    QCOMPARE(copybooks().size(), 1);
+}
+
 void TestInstallationX11::packageHoldsTheInstallation()
 {
+    const QByteArray manifestBefore =
+        textOf(manifest_.filePath("files.txt")) + textOf(manifest_.filePath("folders.txt"));
     const Outcome packed = runTool(VELISK_CPACK, {"--config", VELISK_BUILD_DIR "/CPackConfig.cmake",
                                                   "-B", packageDir_.path()});
     QVERIFY2(packed.exitCode == 0, qPrintable(packed.output));
@@ -310,16 +463,32 @@ void TestInstallationX11::packageHoldsTheInstallation()
     QCOMPARE(debs.size(), 1);
     deb_ = packageDir_.filePath(debs.first());
 
-    const QString depends = runTool("dpkg-deb", {"-f", deb_, "Depends"}).output;
-    for (const char *library : {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                                "libqt6multimedia6", "libqt6printsupport6"})
-        QVERIFY2(depends.contains(library), qPrintable(depends));
+    // Packing installs too, elsewhere: make install's record stays as it was.
+    QCOMPARE(textOf(manifest_.filePath("files.txt")) + textOf(manifest_.filePath("folders.txt")),
+             manifestBefore);
+
+    // What the program loads at every start, and the word sheet's font; what
+    // only the sound and print modules load is recommended.
+    const auto packages = [&](const char *field) {
+        QStringList names;
+        for (const QString &relation : runTool("dpkg-deb", {"-f", deb_, field}).output.split(','))
+            names.append(relation.trimmed().section(' ', 0, 0));
+        return names;
+    };
+    const QStringList depends = packages("Depends");
+    const QStringList recommends = packages("Recommends");
+    for (const char *name :
+         {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation"})
+        QVERIFY2(depends.contains(name), qPrintable(depends.join(", ")));
+    for (const char *name : {"libqt6multimedia6", "libqt6printsupport6", "qt6-translations-l10n"}) {
+        QVERIFY2(recommends.contains(name), qPrintable(recommends.join(", ")));
+        QVERIFY2(!depends.contains(name), qPrintable(depends.join(", ")));
+    }
+    QCOMPARE(runTool("dpkg-deb", {"-f", deb_, "Homepage"}).output.trimmed(), QString());
 
     const Outcome extracted = runTool("dpkg-deb", {"-x", deb_, root_.path()});
     QVERIFY2(extracted.exitCode == 0, qPrintable(extracted.output));
-    QStringList installed = filesUnder(prefix_.path());
-    QStringList packaged = filesUnder(root_.filePath("usr"));
-    QCOMPARE(packaged, installed);
+    QCOMPARE(filesUnder(root_.filePath("usr")), installedFiles());
 
     QFile copyright(root_.filePath("usr/share/doc/velisk/copyright"));
     QVERIFY(copyright.open(QIODevice::ReadOnly));
@@ -344,6 +513,17 @@ void TestInstallationX11::packagedProgramRunsFromItsExtraction()
     const auto &window = velisk->window;
     QVERIFY(window);
     QVERIFY(letterTraced(*window));
+}
+
+// make uninstall's way: what the install wrote goes, files and the folders it
+// made, and whatever stood there before stays.
+void TestInstallationX11::uninstallLeavesThePrefixAsItWas()
+{
+    QVERIFY(QFileInfo::exists(manifest_.filePath("files.txt")));
+    const Outcome removed = runTool(VELISK_SOURCE_DIR "/scripts/uninstall.sh", {manifest_.path()});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.output));
+    QCOMPARE(filesUnder(prefix_.path(), QDir::Dirs), before_);
+    QVERIFY(!QFileInfo::exists(manifest_.filePath("files.txt")));
 }
 
 QTEST_GUILESS_MAIN(TestInstallationX11)
