@@ -2,9 +2,12 @@
 #include "core/strokechecker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace strokecheck {
 
@@ -60,13 +63,21 @@ struct Coupling
     double meanNearest;
 };
 
+// The band reaches an eighth of the stroke either way, and at most as many
+// points as eight x-heights hold: a word's line that is off its model by more
+// than that along its length is not the model's.
+constexpr qsizetype widestBand = qsizetype(8 * pointsPerXHeight);
+
 Coupling frechet(const Stroke &a, const Stroke &b, double limit)
 {
     const qsizetype n = a.size();
-    const qsizetype band = std::max(fewestPoints, n / 8);
+    const qsizetype band = std::max(fewestPoints, std::min(n / 8, widestBand));
     constexpr double unreached = std::numeric_limits<double>::infinity();
-    // Coupling distances row by row; only the previous row is kept.
-    QList<double> previous(n, unreached), current(n, unreached);
+    // Coupling distances row by row; only the previous row is kept. Plain
+    // arrays: this loop is most of what a check costs.
+    std::vector<double> rows(2 * std::size_t(n), unreached);
+    double *previous = rows.data(), *current = rows.data() + n;
+    const QPointF *pa = a.constData(), *pb = b.constData();
     const double beyond = limit * limit;
     double nearestSum = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -76,21 +87,21 @@ Coupling frechet(const Stroke &a, const Stroke &b, double limit)
         // Left of the band the row still holds the row before last.
         if (from > 0)
             current[from - 1] = unreached;
+        const double ax = pa[i].x(), ay = pa[i].y();
         for (qsizetype j = from; j <= to; ++j) {
             // Squared: the coupling only compares distances.
-            const QPointF step = a[i] - b[j];
-            const double d = QPointF::dotProduct(step, step);
+            const double dx = ax - pb[j].x(), dy = ay - pb[j].y();
+            const double d = dx * dx + dy * dy;
             double reach;
-            if (i == 0 && j == 0)
-                reach = d;
+            if (j == 0)
+                reach = i == 0 ? d : previous[0];
             else if (i == 0)
                 reach = current[j - 1];
-            else if (j == 0)
-                reach = previous[0];
             else
-                reach = std::min({previous[j], previous[j - 1], current[j - 1]});
-            current[j] = std::max(reach, d);
-            nearest = std::min(nearest, current[j]);
+                reach = std::min(previous[j], std::min(previous[j - 1], current[j - 1]));
+            const double here = std::max(reach, d);
+            current[j] = here;
+            nearest = std::min(nearest, here);
             closest = std::min(closest, d);
         }
         if (nearest > beyond)
@@ -315,11 +326,12 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
             break;
         // Pairing the points in turn is one coupling, so the largest distance
         // of points in turn bounds the Fréchet distance: a stroke that stays
-        // within what is already the largest leaves it as it is, uncoupled.
+        // within the limit, or within what is already the largest, is not
+        // coupled again.
         double inTurn = 0;
         for (qsizetype i = 0; i < pair.learner.size(); ++i)
             inTurn = std::max(inTurn, distance(fit(pair.learner[i]), pair.model[i]));
-        if (inTurn / (u * strayFactor(length(pair.model), u)) <= m.shape)
+        if (inTurn / (u * strayFactor(length(pair.model), u)) <= std::max(m.shape, t.shape))
             continue;
         const double strayBefore = u * strayFactor(length(pair.model), u);
         m.shape =
@@ -451,6 +463,85 @@ bool sharesStrokesBefore(const Rival &rival, const StrokeList &model, qsizetype 
     return true;
 }
 
+// Where a rival word's line differs from the model's: it starts as the
+// model's and ends as the model's moved by the difference of their letters'
+// widths. Both windows reach a letter height further either way, and the
+// learner's line is cut where it passes nearest their ends.
+struct Window
+{
+    Stroke model, rival, learner;
+};
+
+qsizetype walkedBack(const Stroke &s, qsizetype from, double reach)
+{
+    double walked = 0;
+    while (from > 0 && walked < reach) {
+        walked += distance(s[from - 1], s[from]);
+        --from;
+    }
+    return from;
+}
+
+qsizetype walkedOn(const Stroke &s, qsizetype from, double reach)
+{
+    double walked = 0;
+    while (from + 1 < s.size() && walked < reach) {
+        walked += distance(s[from], s[from + 1]);
+        ++from;
+    }
+    return from;
+}
+
+// The learner's point nearest to p, about the same part of its length.
+qsizetype nearestAbout(const Stroke &learner, QPointF p, double part, qsizetype from)
+{
+    const qsizetype n = learner.size();
+    const qsizetype reach = std::max<qsizetype>(8, n / 5);
+    const qsizetype at = qsizetype(part * double(n - 1));
+    qsizetype best = std::clamp(at, from, n - 1);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (qsizetype i = std::max(from, at - reach); i <= std::min(n - 1, at + reach); ++i)
+        if (const double d = distance(learner[i], p); d < nearest) {
+            nearest = d;
+            best = i;
+        }
+    return best;
+}
+
+constexpr double wordLine = 10; // letter heights: longer, a stroke joins letters
+
+// Empty when the two lines differ all along (a letter's stroke): then the
+// whole strokes are compared.
+std::optional<Window> windowOf(const Stroke &model, const Stroke &rival, const Stroke &fitted,
+                               double unit)
+{
+    constexpr double same = 1e-6;
+    const qsizetype nm = model.size(), nr = rival.size();
+    qsizetype prefix = 0;
+    while (prefix < std::min(nm, nr) && distance(model[prefix], rival[prefix]) < same)
+        ++prefix;
+    const QPointF moved = rival.last() - model.last();
+    qsizetype suffix = 0;
+    while (suffix < std::min(nm, nr) - prefix &&
+           distance(model[nm - 1 - suffix] + moved, rival[nr - 1 - suffix]) < same)
+        ++suffix;
+    if (prefix < 2 && suffix < 2)
+        return std::nullopt;
+    const qsizetype from = walkedBack(model, std::min(prefix, nm - 1), unit);
+    const qsizetype modelTo = walkedOn(model, std::max(from, nm - 1 - suffix), unit);
+    const qsizetype rivalTo = walkedOn(rival, std::max(from, nr - 1 - suffix), unit);
+    // A window that reaches an end of the line takes the learner's end too:
+    // what the learner wrote past the model's end may be the rival's.
+    const qsizetype learnerFrom =
+        from == 0 ? 0 : nearestAbout(fitted, model[from], double(from) / double(nm - 1), 0);
+    const qsizetype learnerTo =
+        modelTo == nm - 1
+            ? fitted.size() - 1
+            : nearestAbout(fitted, model[modelTo], double(modelTo) / double(nm - 1), learnerFrom);
+    return Window{model.mid(from, modelTo - from + 1), rival.mid(from, rivalTo - from + 1),
+                  fitted.mid(learnerFrom, learnerTo - learnerFrom + 1)};
+}
+
 const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const Stroke &stroke,
                      const StrokeList &model, const Options &options)
 {
@@ -463,15 +554,50 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
     const qsizetype n = own.model.size();
     const Rival *found = nullptr;
     double best = rivalMargin * expected.shape;
+    // A rival word is compared where it differs, after the model's own fit.
+    QList<Pair> modelPairs = before;
+    modelPairs.append(own);
+    bool modelSized = false;
+    const Fit modelFit = fitOf(modelPairs, options, &modelSized);
+    Stroke fitted;
+    for (QPointF p : stroke)
+        fitted.append(modelFit(p));
+    double bestLocal = rivalMargin;
     for (const Rival &rival : options.rivals) {
         if (!sharesStrokesBefore(rival, model, next))
             continue;
+        // A line of several letters only: a letter's own stroke is compared whole.
+        const auto w = length(own.model) > wordLine * u
+                           ? windowOf(model[next], rival.strokes[next], fitted, u)
+                           : std::nullopt;
+        if (w) {
+            if (w->learner.size() < 2)
+                continue;
+            const qsizetype count = pointCount(w->model, options.xHeight);
+            const Stroke learner = resample(w->learner, count);
+            const double mine =
+                frechet(learner, resample(w->model, count), std::numeric_limits<double>::infinity())
+                    .frechet;
+            const double limit = std::min(t.shape * u, bestLocal * mine);
+            const double theirs = frechet(learner, resample(w->rival, count), limit).frechet;
+            if (theirs < limit) {
+                bestLocal = theirs / std::max(mine, 1e-9);
+                found = &rival;
+            }
+            continue;
+        }
         const Stroke other = resample(rival.strokes[next], n);
-        bool apart = false;
-        for (qsizetype i = 0; i < n && !apart; ++i)
-            apart = distance(other[i], own.model[i]) > rivalGap * u;
+        // Its points furthest from the model's in turn: where it differs.
+        std::array<std::pair<double, qsizetype>, 4> apart{};
+        for (qsizetype i = 0; i < n; ++i) {
+            const std::pair<double, qsizetype> d{distance(other[i], own.model[i]), i};
+            if (d > apart.back()) {
+                apart.back() = d;
+                std::sort(apart.begin(), apart.end(), std::greater<>());
+            }
+        }
         // The same stroke drawn a little differently is no rival.
-        if (!apart)
+        if (apart.front().first <= rivalGap * u)
             continue;
         QList<Pair> pairs = before;
         pairs.append({own.learner, other});
@@ -486,6 +612,20 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
         // Given up as soon as it is no better than the best so far.
         const double stray = u * strayFactor(otherLength, u);
         const double limit = std::min(t.shape, best) * stray;
+        // Every point of the rival is coupled to a point of the learner's in
+        // the band about it: one of its own points with none of the learner's
+        // within the limit, and the coupling need not be walked.
+        const qsizetype band = std::max(fewestPoints, n / 8);
+        bool within = true;
+        for (const auto &[d, k] : apart) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (qsizetype i = std::max<qsizetype>(0, k - band); i <= std::min(n - 1, k + band);
+                 ++i)
+                nearest = std::min(nearest, distance(fit(own.learner[i]), other[k]));
+            within = within && nearest <= limit;
+        }
+        if (!within)
+            continue;
         const auto [shape, meanShape] = shapeOf(pairs.last(), fit, limit);
         if (shape / stray >= best || shape / stray > t.shape || meanShape / u > t.meanShape)
             continue;
