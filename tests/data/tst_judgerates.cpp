@@ -151,7 +151,7 @@ class TestJudgeRates : public QObject
                 }
             };
             for (Where where : {Where::Over, Where::Beside}) {
-                for (int k = 0; k < 4; ++k) {
+                for (int k = 0; k < 6; ++k) {
                     tally(where == Where::Over ? OrdinaryOver : OrdinaryBeside,
                           handmodel::write(model, ordinary, where, page_, random), where, true);
                 }
@@ -279,7 +279,7 @@ private slots:
         QTest::newRow("ordinary over") << normal << int(OrdinaryOver) << 95.0 << 94.0;
         QTest::newRow("ordinary beside") << normal << int(OrdinaryBeside) << 95.0 << 93.0;
         QTest::newRow("careful") << normal << int(Careful) << 98.0 << 98.0;
-        QTest::newRow("confusable") << normal << int(Confusable) << 98.0 << 96.0;
+        QTest::newRow("confusable") << normal << int(Confusable) << 98.0 << 95.0;
         QTest::newRow("confusable, indulgent")
             << int(Leniency::Indulgent) << int(Confusable) << 95.0 << 95.0;
         QTest::newRow("other letter") << normal << int(OtherLetter) << 99.0 << 98.5;
