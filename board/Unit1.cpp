@@ -5,8 +5,10 @@
 #include "controls/colors.h"
 #include "controls/errorguard.h"
 #include "controls/image.h"
+#include "controls/letternames.h"
 #include "controls/module.h"
 #include "controls/notepicture.h"
+#include "controls/notificationline.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 #include "controls/sound.h"
@@ -30,6 +32,8 @@ TForm1::TForm1(const QString &directory, QWidget *parent) : QWidget(parent), Rep
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(applicationTitle());
+    // The title's underscore is read out as a word.
+    setAccessibleName(tr("Velisk"));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(632, 446);
     QPalette colours = palette();
@@ -123,15 +127,29 @@ void TForm1::_192MouseUp(TImage *sender)
         PaintBox1->setBrushColor(PaintBox1->Color);
         PaintBox1->rectangle(0, 0, PaintBox1->width(), PaintBox1->height());
 
+        const quint8 small = alphabet::smallOf(code);
         PaintBox1->setAccessibleDescription(
-            tr("Tracé de la lettre %1").arg(cp1251::toUnicode(code)));
+            tr("Tracé de la lettre %1 puis %2")
+                .arg(letternames::spoken(code), letternames::spoken(small)));
+        Annonces->announce(tr("Lettre %1 : le tracé commence").arg(letternames::spoken(code)));
         TracerLettre(letterboard::capitalX, code);
         if (Arret) {
             Arret = false;
+            tellTracingEnd(true);
             return;
         }
-        TracerLettre(letterboard::smallX, alphabet::smallOf(code));
+        TracerLettre(letterboard::smallX, small);
+        tellTracingEnd(Arret);
     });
+}
+
+void TForm1::tellTracingEnd(bool stopped)
+{
+    QString told = stopped ? tr("Tracé arrêté") : tr("Tracé fini");
+    const QString note = letternames::noteText(quint8(CodeLettre.toInt()));
+    if (PanelInfo->isVisible() && !note.isEmpty())
+        told = tr("%1. Note : %2").arg(told, note);
+    Annonces->announce(told);
 }
 
 void TForm1::soundsAndNote()
@@ -141,6 +159,10 @@ void TForm1::soundsAndNote()
     const QString path = Repertoire + QString::fromLatin1(CodeLettre) + QStringLiteral(".bmp");
     if (QFileInfo(path).isFile()) {
         ImageInfo->setPicture(loadNotePicture(path));
+        const QString note = letternames::noteText(quint8(CodeLettre.toInt()));
+        ImageInfo->setAccessibleDescription(
+            note.isEmpty() ? tr("La lettre imprimée et cursive, son nom et sa prononciation")
+                           : note);
         PanelInfo->show();
     } else {
         PanelInfo->hide();
@@ -155,10 +177,13 @@ void TForm1::PaintBox1Paint()
 void TForm1::PanelEscargotClick(TPanel *sender)
 {
     guarded([&] {
-        for (TPanel *panel : {PanelEscargot, PanelPlume, PanelFusee})
+        for (TPanel *panel : {PanelEscargot, PanelPlume, PanelFusee}) {
             panel->setColor(bgr::brown);
+            panel->setChecked(panel == sender);
+        }
         sender->setColor(bgr::yellow);
         Delai = quint32(sender->Tag);
+        Annonces->announce(sender->accessibleName());
     });
 }
 
@@ -216,6 +241,7 @@ void TForm1::BoutonCacherMouseUp(TImage *sender)
     guarded([&] {
         RelacherImage(sender);
         PanelInfo->hide();
+        Annonces->announce(tr("Note masquée"));
     });
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class NotificationLine;
 class SoundPlayer;
 class TImage;
 class TPaintBox;
@@ -86,6 +87,9 @@ private:
     void TracerLettre(int decalageX, quint8 code);
     void RelacherImage(TImage *image);
     void soundsAndNote();
+    // What a screen reader is told once a letter's tracing ends or stops,
+    // with the note, when one is shown.
+    void tellTracingEnd(bool stopped);
 
     TImage *BoutonFermer = nullptr;
     TImage *BoutonReduire = nullptr;
@@ -104,6 +108,8 @@ private:
     TImage *ImageCahier = nullptr;
     TImage *BoutonCacher = nullptr;
     TImage *ImageBrizel = nullptr;
+    // What the learner does, said to screen readers; nothing on the screen.
+    NotificationLine *Annonces = nullptr;
 
     std::unique_ptr<SoundPlayer> Sons;
     QSet<const TImage *> sunk_; // pressed images, moved 2 px down and right

@@ -4,6 +4,8 @@
 #include "board/letterimages.h"
 #include "controls/colors.h"
 #include "controls/image.h"
+#include "controls/letternames.h"
+#include "controls/notificationline.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 #include "core/alphabet.h"
@@ -44,6 +46,7 @@ TPanel *TForm1::addSpeedPanel(const QString &name, int left, int tag)
     panel->BevelWidth = 1;
     panel->Tag = tag;
     panel->setPressable(true);
+    panel->setCheckable(true);
     connect(panel, &TPanel::clicked, this, [this, panel] { PanelEscargotClick(panel); });
     return panel;
 }
@@ -79,7 +82,7 @@ void TForm1::createControls()
         pressable(image, &TForm1::_192MouseUp);
         const QChar capital = cp1251::toUnicode(quint8(code));
         image->setToolTip(tr("Lettre %1 (touche %1)").arg(capital));
-        image->setAccessibleName(tr("Lettre %1").arg(capital));
+        image->setAccessibleName(tr("Lettre %1").arg(letternames::spoken(quint8(code))));
         image->setAccessibleDescription(
             tr("Tracer %1 puis %2 (touche %1)")
                 .arg(capital, cp1251::toUnicode(alphabet::smallOf(quint8(code)))));
@@ -109,6 +112,7 @@ void TForm1::createControls()
         ->setInert(true);
     PanelPlume = addSpeedPanel("PanelPlume", 264, 1);
     PanelPlume->setColor(bgr::yellow);
+    PanelPlume->setChecked(true);
     addImage(PanelPlume, "Plume", art(QStringLiteral("plume")), {37, 3, 29, 100})->setInert(true);
     PanelFusee = addSpeedPanel("PanelFusee", 370, 0);
     addImage(PanelFusee, "Fusee", art(QStringLiteral("fusee")), {20, 14, 63, 78})->setInert(true);
@@ -195,6 +199,12 @@ void TForm1::createControls()
     for (const auto &[name, spoken] :
          {std::pair{"Escargot", tr("Escargot")}, {"Plume", tr("Plume")}, {"Fusee", tr("Fusée")}})
         findChild<TImage *>(QLatin1String(name))->setAccessibleName(spoken);
+
+    // In the top-left corner that the window's rounded shape leaves out:
+    // nothing of it can be seen, or take the mouse.
+    Annonces = new NotificationLine(this);
+    Annonces->setObjectName(QStringLiteral("Annonces"));
+    Annonces->setGeometry(0, 0, 1, 1);
 
     // Tab goes from the top of the window down, as the eye does, and to the
     // two small marks at the top right last.

@@ -2,10 +2,13 @@
 #include "controls/accessibility.h"
 
 #include "controls/image.h"
+#include "controls/notificationline.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 
 #include <QAccessibleWidget>
+
+#include <type_traits>
 
 namespace {
 
@@ -23,7 +26,19 @@ public:
 
     QAccessible::Role role() const override
     {
+        if (checkable())
+            return QAccessible::RadioButton;
         return pressable() ? QAccessible::Button : otherwise_;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (checkable()) {
+            state.checkable = true;
+            state.checked = static_cast<const TPanel *>(object())->isChecked();
+        }
+        return state;
     }
 
     QStringList actionNames() const override
@@ -47,6 +62,12 @@ public:
 
 private:
     bool pressable() const { return static_cast<const Control *>(object())->isPressable(); }
+    bool checkable() const
+    {
+        if constexpr (std::is_same_v<Control, TPanel>)
+            return static_cast<const TPanel *>(object())->isCheckable();
+        return false;
+    }
 
     QAccessible::Role otherwise_;
 };
@@ -59,6 +80,9 @@ QAccessibleInterface *veliskControls(const QString &, QObject *object)
         return new ControlAccessible<TPanel>(panel, QAccessible::Pane);
     if (auto *box = qobject_cast<TPaintBox *>(object))
         return new QAccessibleWidget(box, QAccessible::Graphic);
+    // Named by its message (its accessible name), not by the text it shows.
+    if (auto *line = qobject_cast<NotificationLine *>(object))
+        return new QAccessibleWidget(line, QAccessible::Notification);
     return nullptr;
 }
 

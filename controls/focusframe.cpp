@@ -6,14 +6,14 @@
 
 void drawFocusFrame(QPainter &painter, const QRect &area)
 {
-    const QRect frame = area.adjusted(0, 0, -1, -1);
-    painter.save();
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.drawRect(frame);
-    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-    painter.drawRect(frame);
-    painter.restore();
+    const auto ring = [&painter](const QRect &r, const QColor &colour) {
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+    };
+    for (int i = 0; i < focusFrameWidth; ++i)
+        ring(area.adjusted(i, i, -i, -i), i == 1 ? Qt::white : Qt::black);
 }
 
 bool isActivationKey(const QKeyEvent &event)

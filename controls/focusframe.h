@@ -7,8 +7,10 @@
 class QKeyEvent;
 class QPainter;
 
-// The keyboard focus of the picture controls: a dotted white frame over a
-// black one, seen on the brown window, the golden discs and the yellow panel alike.
+// The keyboard focus of the picture controls and the on-screen keys: a white
+// line between two black ones, solid, seen by a weak eye on the brown window,
+// the golden discs, the yellow panel and the grey keys alike.
+inline constexpr int focusFrameWidth = 3;
 void drawFocusFrame(QPainter &painter, const QRect &area);
 
 // Space or Return (either one) on the focused control does what a click does.

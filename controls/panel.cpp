@@ -6,6 +6,7 @@
 #include "controls/accessibility.h"
 #include "controls/focusframe.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -73,6 +74,17 @@ void TPanel::paintEvent(QPaintEvent *)
         const int inner = frameThickness() + 1;
         drawFocusFrame(painter, rect().adjusted(inner, inner, -inner, -inner));
     }
+}
+
+void TPanel::setChecked(bool checked)
+{
+    if (checked_ == checked)
+        return;
+    checked_ = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPanel::setPressable(bool pressable)

@@ -45,6 +45,13 @@ public:
     // Whether the learner sees the focus on it: it came there by the keyboard.
     bool focusShown() const { return focusCue_.shown; }
 
+    // One of a set of which one is chosen: screen readers say whether it is.
+    // Its colour shows it; the checked state only tells.
+    void setCheckable(bool checkable) { checkable_ = checkable; }
+    bool isCheckable() const { return checkable_; }
+    void setChecked(bool checked);
+    bool isChecked() const { return checked_; }
+
 public slots:
     void activate() { emit clicked(); }
 
@@ -61,5 +68,7 @@ protected:
 private:
     ClickOnRelease click_;
     bool pressable_ = false;
+    bool checkable_ = false;
+    bool checked_ = false;
     FocusCue focusCue_;
 };

@@ -3,6 +3,8 @@
 
 #include "controls/image.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -64,6 +66,34 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void TSpeedButton::focusInEvent(QFocusEvent *event)
+{
+    focusCue_.focusIn(event->reason());
+    QAbstractButton::focusInEvent(event);
+}
+
+void TSpeedButton::keyPressEvent(QKeyEvent *event)
+{
+    // At once, as a click: the button's own Space waits for the key's release
+    // and shows the face pressed meanwhile.
+    if (isActivationKey(*event)) {
+        event->accept();
+        if (isEnabled())
+            click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TSpeedButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && !isDown()) {
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(event);
+}
+
 void TSpeedButton::setGlyph(const QImage &glyph)
 {
     glyph_ = glyph;
@@ -111,4 +141,6 @@ void TSpeedButton::paintEvent(QPaintEvent *)
             painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft, caption);
         }
     }
+    if (focusShown())
+        drawFocusFrame(painter, rect());
 }

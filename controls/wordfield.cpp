@@ -165,5 +165,8 @@ void WordField::focusInEvent(QFocusEvent *event)
     // A dialog being shown hands its focus over as if by Tab, which would select
     // the whole word kept from the last showing: the next key would replace it.
     QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
-    QLineEdit::focusInEvent(event->reason() == Qt::TabFocusReason ? &focusIn : event);
+    // Shift+Tab back from the on-screen keys, likewise.
+    const bool tabbed =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QLineEdit::focusInEvent(tabbed ? &focusIn : event);
 }

@@ -170,6 +170,8 @@ void CopybookCoach::strokeFinished(int index)
         page.setMarkerGrowth(1);
         if (outcome.finished)
             finished(outcome.stars);
+        else
+            window_.announce(tr("Bon trait"));
         return;
     }
     kinds_[index] = Kind::Fading;
@@ -206,6 +208,8 @@ void CopybookCoach::finished(int stars)
     starsLabel_->setText(starsText(stars));
     starsLabel_->setAccessibleName(stars > 1 ? tr("%1 étoiles sur 3").arg(stars)
                                              : tr("%1 étoile sur 3").arg(stars));
+    window_.announce((window_.letter() ? tr("Lettre finie : %1") : tr("Mot fini : %1"))
+                         .arg(starsLabel_->accessibleName()));
     flashLeft_ = flashFrames;
     run();
     // A word has no name to say and no place among the letters' stars.

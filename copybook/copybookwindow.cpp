@@ -4,6 +4,8 @@
 #include "copybook/copybookprinting.h"
 
 #include "controls/errorguard.h"
+#include "controls/letternames.h"
+#include "controls/notificationline.h"
 #include "controls/sound.h"
 #include "controls/wordfield.h"
 #include "copybook/coach.h"
@@ -253,16 +255,13 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
 
     // Laid over the foot of the page rather than under it: a message coming
     // and going must not move the page while the learner writes.
-    message_ = new QLabel(page_);
+    message_ = new NotificationLine(page_);
     message_->setObjectName(QStringLiteral("LigneMessage"));
-    message_->setAccessibleName(QStringLiteral("Message"));
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
-    message_->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont messageFont = message_->font();
     messageFont.setPointSizeF(messageFont.pointSizeF() * 1.4);
     message_->setFont(messageFont);
-    message_->hide();
     page_->installEventFilter(this);
 
     // The checker's stars and settings get a row of their own under the
@@ -343,7 +342,7 @@ void CopybookWindow::buildStrip(QWidget *parent)
         const quint8 code = letters[i];
         auto *button = new LetterButton(code, parent);
         setUpButton(button, QStringLiteral("Lettre_%1").arg(code), cp1251::toUnicode(code),
-                    QStringLiteral("Lettre %1").arg(letterName(code)), QKeySequence());
+                    tr("Lettre %1").arg(letternames::spoken(code)), QKeySequence());
         button->setToolTip(
             QStringLiteral("Lettre %1 : tapez-la sur la page").arg(letterName(code)));
         button->setCheckable(true);
@@ -364,6 +363,7 @@ void CopybookWindow::chooseLetter(quint8 code)
         button->setChecked(true);
     animation_.setStrokes(letterStrokes(fonts_.sans, code));
     modelChosen();
+    announce(tr("Lettre %1").arg(letternames::spoken(code)));
 }
 
 bool CopybookWindow::chooseWord(const QString &word)
@@ -384,6 +384,7 @@ bool CopybookWindow::chooseWord(const QString &word)
     letters_->setExclusive(true);
     animation_.setStrokes(wordStrokes(fonts_, *bytes));
     modelChosen();
+    announce(tr("Mot %1 : %2").arg(word, letternames::spelled(*bytes)));
     return true;
 }
 
@@ -398,7 +399,9 @@ void CopybookWindow::modelChosen()
 void CopybookWindow::chooseLevel(Level level)
 {
     level_ = level;
-    levels_->button(levels::number(level))->setChecked(true);
+    QAbstractButton *chosen = levels_->button(levels::number(level));
+    chosen->setChecked(true);
+    announce(chosen->accessibleName());
     page_->clearStrokes();
     levelShown();
     emit exerciseChanged();
@@ -408,6 +411,7 @@ void CopybookWindow::chooseSpeed(ModelAnimation::Speed speed)
 {
     animation_.setSpeed(speed);
     speeds_->button(int(speed))->setChecked(true);
+    announce(speeds_->button(int(speed))->accessibleName());
 }
 
 void CopybookWindow::levelShown()
@@ -458,9 +462,13 @@ void CopybookWindow::setProgress(Progress *progress)
 
 void CopybookWindow::showMessage(const QString &text)
 {
-    message_->setText(text);
-    message_->setVisible(!text.isEmpty());
+    message_->showMessage(text);
     placeMessage();
+}
+
+void CopybookWindow::announce(const QString &text)
+{
+    message_->announce(text);
 }
 
 // As many lines as the text needs, the page's width wide: a notice that

@@ -10,6 +10,7 @@
 #include <QList>
 
 class CopybookCoach;
+class NotificationLine;
 class Progress;
 class QAbstractButton;
 class QButtonGroup;
@@ -45,7 +46,11 @@ public:
     CopybookPage &page() { return *page_; }
     ModelAnimation &animation() { return animation_; }
     // A line under the page for what a checker has to say; empty hides it.
+    // Screen readers say each message as it is shown.
     void showMessage(const QString &text);
+    // Said to screen readers only, through the same line: what a sighted
+    // learner sees on the page already.
+    void announce(const QString &text);
     // The stars earned on a letter, drawn on its button of the strip (0 to 3).
     void setStars(quint8 code, int stars);
     int stars(quint8 code) const;
@@ -88,7 +93,7 @@ private:
     CopybookPage *page_ = nullptr;
     WordField *wordField_ = nullptr;
     QLabel *printed_ = nullptr;
-    QLabel *message_ = nullptr;
+    NotificationLine *message_ = nullptr;
     CopybookCoach *coach_ = nullptr;
     QButtonGroup *letters_ = nullptr;
     QButtonGroup *levels_ = nullptr;

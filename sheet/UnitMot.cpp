@@ -4,10 +4,13 @@
 #include "controls/colors.h"
 #include "controls/errorguard.h"
 #include "controls/image.h"
+#include "controls/letternames.h"
+#include "controls/notificationline.h"
 #include "controls/paintbox.h"
 #include "controls/panel.h"
 #include "controls/speedbutton.h"
 #include "controls/wordfield.h"
+#include "core/alphabet.h"
 #include "core/composition.h"
 #include "core/cp1251.h"
 #include "core/keyboardlayout.h"
@@ -15,6 +18,7 @@
 #include "core/session.h"
 #include "core/wordplacement.h"
 #include "sheet/artwork.h"
+#include "sheet/keyboardfocus.h"
 #include "sheet/sheetnames.h"
 
 #include <QCoreApplication>
@@ -154,6 +158,12 @@ TFicheMot::TFicheMot(Session &session, QWidget *parent) : QDialog(parent), sessi
     // A word of 26 letters is wider than the board: the board scrolls along it.
     PaintBox1->setGrowsRight(true);
 
+    // Over the panel's bevel in the top-left corner, where it covers one
+    // pixel and draws nothing.
+    Annonces = new NotificationLine(Panel1);
+    Annonces->setObjectName(QStringLiteral("Annonces"));
+    Annonces->setGeometry(0, 0, 1, 1);
+
     sheetnames::describeSheet(*this);
     guarded([this] { FormCreate(); });
     placeBoard();
@@ -182,6 +192,7 @@ void TFicheMot::showLatinHint()
         latinHint_->setPalette(colours);
         latinHint_->setGeometry(521, 80, 99, 140);
         latinHint_->show();
+        Annonces->announce(latinHint_->text());
         return;
     }
     // Told once: it goes with the Latin letters or the sheet, for good.
@@ -199,6 +210,7 @@ void TFicheMot::createKeyboard()
     Image1->setPicture(artwork::keyboardBackground().copy(0, 0, 394, 127));
     Image1->setInert(true);
 
+    QList<QWidget *> pressable;
     for (const KeyDefinition &definition : keyboardKeys) {
         auto *key = new TSpeedButton(Panel5);
         key->setObjectName(QLatin1String(definition.name));
@@ -221,7 +233,11 @@ void TFicheMot::createKeyboard()
         case KeyAction::Inert:
             break;
         }
+        if (definition.action != KeyAction::Disabled)
+            pressable.append(key);
     }
+    // From the field, Tab comes to the keyboard's first row.
+    keysFocus_ = new KeyboardFocus(pressable, this);
     BoutonShift = Panel5->findChild<TSpeedButton *>(QStringLiteral("BoutonShift"));
     BoutonShiftDroit = Panel5->findChild<TSpeedButton *>(QStringLiteral("BoutonShiftDroit"));
 }
@@ -311,6 +327,8 @@ void TFicheMot::compose()
     // The board's colour and its baseline, as its paint handler draws it.
     PaintBox1->reset();
     sheetnames::describeWord(*PaintBox1, Mot);
+    Annonces->announce(
+        tr("Écriture du mot %1 : %2").arg(cp1251::toUnicode(Mot), letternames::spelled(Mot)));
     // Dots show as they come; what is left shows once, when the word ends or stops.
     const auto showRest = qScopeGuard([this] { PaintBox1->flushDots(true); });
     wordplacement::WordSteps steps;
@@ -325,7 +343,9 @@ void TFicheMot::compose()
         session_.PoliceCourante = session_.policeOf(form);
     };
     steps.traceLetter = [this](qint32 x, quint8 code) { TracerLettreMot(x, code); };
-    if (wordplacement::composeWord({Mot, Lettre, PosX, Largeur}, steps))
+    const bool written = wordplacement::composeWord({Mot, Lettre, PosX, Largeur}, steps);
+    Annonces->announce(written ? tr("Mot écrit") : tr("Écriture arrêtée"));
+    if (written)
         RichEditMot->setFocus();
 }
 
@@ -365,25 +385,44 @@ void TFicheMot::Bouton14Click(TSpeedButton *sender)
 {
     guarded([this, sender] {
         Touche = sender->Tag;
-        RichEditMot->setFocus();
+        // Pressed from the keyboard, the key keeps the focus: the learner
+        // goes on along the keys. What it sends reaches the field all the same.
+        if (!sender->focusShown())
+            RichEditMot->setFocus();
         RichEditMot->loadKeyboardLayout("00000419");
         RichEditMot->sendVirtualKey(Touche & 0xFF, false);
         RichEditMot->sendVirtualKey(Touche & 0xFF, true);
+        announceKey(*sender);
     });
+}
+
+void TFicheMot::announceKey(const TSpeedButton &key)
+{
+    const QByteArray caption = cp1251::fromUnicode(key.text().trimmed()).value_or(QByteArray());
+    if (caption.size() != 1 || !alphabet::isSmall(quint8(caption[0]))) {
+        Annonces->announce(key.accessibleName());
+        return;
+    }
+    const auto small = quint8(caption[0]);
+    Annonces->announce(
+        letternames::spoken(RichEditMot->shiftDown() ? alphabet::capitalOf(small) : small));
 }
 
 void TFicheMot::BoutonShiftClick()
 {
     guarded([this] {
-        RichEditMot->setFocus();
+        if (!BoutonShift->focusShown() && !BoutonShiftDroit->focusShown())
+            RichEditMot->setFocus();
         if (RichEditMot->shiftDown()) {
             RichEditMot->sendVirtualKey(WordField::virtualShift, true);
             EteindreShift(BoutonShift);
             EteindreShift(BoutonShiftDroit);
+            Annonces->announce(tr("Majuscule relâchée"));
         } else {
             RichEditMot->sendVirtualKey(WordField::virtualShift, false);
             AllumerShift(BoutonShift);
             AllumerShift(BoutonShiftDroit);
+            Annonces->announce(tr("Majuscule tenue"));
         }
     });
 }

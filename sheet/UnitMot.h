@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QDialog>
 
+class KeyboardFocus;
+class NotificationLine;
 class QLabel;
 struct Session;
 class TImage;
@@ -55,6 +57,8 @@ private:
     void createKeyboard();
     void placeBoard();
     void showLatinHint();
+    // What a key typed, said to screen readers: the letter with its case.
+    void announceKey(const TSpeedButton &key);
 
     Session &session_;
     TPanel *Panel1 = nullptr;
@@ -69,6 +73,8 @@ private:
     TSpeedButton *BoutonShift = nullptr;
     TSpeedButton *BoutonShiftDroit = nullptr;
 
+    NotificationLine *Annonces = nullptr; // what the learner does, said to screen readers
+    KeyboardFocus *keysFocus_ = nullptr;
     QLabel *latinHint_ = nullptr; // how to type Cyrillic, told once a run
     bool latinHintGiven_ = false;
     int compositions_ = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/sheetnames.h"
 
+#include "controls/letternames.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/keys.h"
@@ -59,9 +60,11 @@ void describeKey(QWidget &key, const KeyDefinition &definition)
     const auto code = quint8(definition.caption[0]);
     const QString shown = cp1251::toUnicode(code);
     if (alphabet::isSmall(code)) {
-        describe(key, QCoreApplication::translate("TFicheMot", "Touche %1").arg(shown),
-                 QCoreApplication::translate("TFicheMot", "Taper %1, ou %2 avec Majuscule")
-                     .arg(shown, cp1251::toUnicode(alphabet::capitalOf(code))));
+        describe(
+            key,
+            QCoreApplication::translate("TFicheMot", "Touche %1").arg(letternames::spoken(code)),
+            QCoreApplication::translate("TFicheMot", "Taper %1, ou %2 avec Majuscule")
+                .arg(shown, cp1251::toUnicode(alphabet::capitalOf(code))));
         return;
     }
     describe(key, QCoreApplication::translate("TFicheMot", "Touche %1").arg(shown), QString());
@@ -89,8 +92,8 @@ void describeSheet(TFicheMot &sheet)
 
 void describeWord(QWidget &board, const QByteArray &word)
 {
-    board.setAccessibleDescription(
-        QCoreApplication::translate("TFicheMot", "Tracé du mot %1").arg(cp1251::toUnicode(word)));
+    board.setAccessibleDescription(QCoreApplication::translate("TFicheMot", "Tracé du mot %1 : %2")
+                                       .arg(cp1251::toUnicode(word), letternames::spelled(word)));
 }
 
 } // namespace sheetnames

@@ -16,7 +16,8 @@ void describeKey(QWidget &key, const KeyDefinition &definition);
 // The field, the three buttons and the word board of the sheet.
 void describeSheet(TFicheMot &sheet);
 
-// The word board once a word is being written on it (Windows-1251 bytes).
+// The word board once a word is being written on it (Windows-1251 bytes):
+// the word, and its letters as a French reader names them.
 void describeWord(QWidget &board, const QByteArray &word);
 
 } // namespace sheetnames

@@ -654,7 +654,7 @@ private slots:
             QVERIFY2(typed || (key && !key->key().isEmpty()), qPrintable(button->objectName()));
         }
         QCOMPARE(w.window.findChild<QToolButton *>(QStringLiteral("Lettre_184"))->accessibleName(),
-                 QStringLiteral("Lettre ё minuscule"));
+                 QStringLiteral("Lettre ё minuscule, io"));
         QVERIFY(!w.window.findChild<QLineEdit *>(QStringLiteral("ChampMot"))
                      ->accessibleName()
                      .isEmpty());

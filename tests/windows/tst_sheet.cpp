@@ -618,9 +618,13 @@ void TestSheet::layoutOfTheWindow()
     QCOMPARE(sheet.control("SpeedButton1").toolTip(), QString("FIN"));
     QCOMPARE(sheet.control("ButtonAnimation").toolTip(), QString("Lancer l'animation"));
     QCOMPARE(sheet.control("SpeedButton2").toolTip(), QString("Arrêter l'animation (F8)"));
-    // Only the text field takes the keyboard focus.
+    // The text field takes the keyboard focus, and the on-screen keyboard is
+    // one Tab stop, its first key until the arrows move on.
+    QList<QWidget *> focusable;
     for (QWidget *child : window.findChildren<QWidget *>())
-        QCOMPARE(child->focusPolicy() != Qt::NoFocus, child == &sheet.field());
+        if (child->focusPolicy() != Qt::NoFocus)
+            focusable.append(child);
+    QCOMPARE(focusable, (QList<QWidget *>{&sheet.field(), &sheet.control("Bouton1")}));
 
     sheet.show();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
