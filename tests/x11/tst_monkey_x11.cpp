@@ -17,6 +17,7 @@
 // VELISK_MONKEY_SEED and VELISK_MONKEY_EVENTS choose the run (make monkey).
 #include "support/x11session.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 
 using namespace x11;
@@ -40,6 +41,7 @@ constexpr double memoryGrowthMiB = 60;
 constexpr int closeMs = 10000;
 constexpr int mayEndMs = 4000;
 constexpr int minimiseMs = 3000;
+constexpr int focusMs = 2000;
 
 // Keys a learner may press. Ctrl+M minimises the main window; Return and
 // space press the control that has the focus, which Tab may have moved to
@@ -119,16 +121,23 @@ void activate(const QString &id)
     waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 1000);
 }
 
-// Whether the image's edges bear the focus frame: black with white dots.
+// A shot of the main window without its board, which a tracing changes.
+QImage controlsOf(QImage shot)
+{
+    QPainter(&shot).fillRect(boardArea.adjusted(-8, -8, 8, 8), Qt::black);
+    return shot;
+}
+
+// Whether the image's top edge bears the focus frame: black, with or
+// without its white dots, where the image itself has neither.
 bool showsFocus(const QImage &shot, const QRect &image)
 {
-    int blacks = 0, whites = 0;
+    int framed = 0;
     for (int x = image.left(); x <= image.right(); ++x) {
         const QRgb pixel = shot.pixel(x, image.top());
-        blacks += pixel == black;
-        whites += pixel == white;
+        framed += pixel == black || pixel == white;
     }
-    return blacks >= 4 && whites >= 4;
+    return framed > image.width() * 2 / 3;
 }
 
 } // namespace
@@ -139,7 +148,9 @@ class TestMonkeyX11 : public QObject
 
 private slots:
     void initTestCase();
+    void randomEventsLeaveTheProgramAnswering_data();
     void randomEventsLeaveTheProgramAnswering();
+    void cleanupTestCase();
 
 private:
     // What the program may do after an event, besides going on.
@@ -183,6 +194,11 @@ private:
     int starts_ = 0;
     int restores_ = 0;
     int leftOut_ = 0;
+    int closes_ = 0;
+    double firstMiB_ = 0;
+    double peakMiB_ = 0;
+    // Set once a part of the run has failed: the parts after it are not run.
+    bool failed_ = false;
 };
 
 void TestMonkeyX11::initTestCase()
@@ -192,6 +208,28 @@ void TestMonkeyX11::initTestCase()
     // What the program writes (progress, a PDF chosen by chance) goes here.
     QVERIFY(home_.isValid());
     qputenv("HOME", QFile::encodeName(home_.path()));
+    seed_ = quint32(environmentNumber("VELISK_MONKEY_SEED", 20261218));
+    events_ = environmentNumber("VELISK_MONKEY_EVENTS", 160);
+    random_.seed(seed_);
+    qInfo("seed %u, %d events", seed_, events_);
+}
+
+void TestMonkeyX11::cleanupTestCase()
+{
+    if (velisk_)
+        stop(*velisk_);
+}
+
+// The run in parts, each within the time a test function is given.
+void TestMonkeyX11::randomEventsLeaveTheProgramAnswering_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    constexpr int eventsPerPart = 500;
+    for (int first = 1; first <= events_; first += eventsPerPart) {
+        const int last = std::min(events_, first + eventsPerPart - 1);
+        QTest::addRow("events %d to %d", first, last) << first << last;
+    }
 }
 
 bool TestMonkeyX11::startProgram()
@@ -359,7 +397,15 @@ TestMonkeyX11::Outcome TestMonkeyX11::pressKey(const QString &key)
     } else if (toMain && key == QLatin1String("ctrl+m")) {
         outcome = Outcome::MayMinimise;
     }
+    // A key that moves the focus is waited on until its frame has moved on
+    // the screen, so that the next Return sees where it stands.
+    const bool movesFocus =
+        toMain && (key == QLatin1String("Tab") || key == QLatin1String("shift+Tab"));
+    const QImage before = movesFocus ? controlsOf(main->window.shot()) : QImage();
     run("xdotool", {"key", "--clearmodifiers", key});
+    if (movesFocus &&
+        !waitUntil([&] { return controlsOf(main->window.shot()) != before; }, focusMs))
+        focus = QStringLiteral(", the focus not seen to move");
     QString to = QStringLiteral("no window of the program");
     for (const Shown &one : std::as_const(shown_)) {
         if (one.window.id == active)
@@ -476,24 +522,28 @@ bool TestMonkeyX11::answers()
 
 void TestMonkeyX11::randomEventsLeaveTheProgramAnswering()
 {
-    seed_ = quint32(environmentNumber("VELISK_MONKEY_SEED", 20261218));
-    events_ = environmentNumber("VELISK_MONKEY_EVENTS", 160);
-    random_.seed(seed_);
-    qInfo("seed %u, %d events", seed_, events_);
-    screenshotSize_ = screenshot().size();
-    QVERIFY(!screenshotSize_.isEmpty());
+    QFETCH(int, first);
+    QFETCH(int, last);
+    if (failed_)
+        QSKIP("an earlier part of the run failed");
+    // Unset again by a part that runs to its end.
+    failed_ = true;
+    if (first == 1) {
+        screenshotSize_ = screenshot().size();
+        QVERIFY(!screenshotSize_.isEmpty());
+        installation_ = std::make_unique<Installation>(Installation::Fonts::Built);
+        QVERIFY(installation_->isComplete());
+        if (!startProgram())
+            QFAIL(report(QStringLiteral("the program showed no window at its start")).constData());
+        if (!answers())
+            QFAIL(report(QStringLiteral("the window did not answer at the start")).constData());
+        firstMiB_ = peakMiB_ = residentMiB(velisk_->processId());
+    }
+    const double firstMiB = firstMiB_;
+    double &peakMiB = peakMiB_;
+    int &closes = closes_;
 
-    installation_ = std::make_unique<Installation>(Installation::Fonts::Built);
-    QVERIFY(installation_->isComplete());
-    if (!startProgram())
-        QFAIL(report(QStringLiteral("the program showed no window at its start")).constData());
-    if (!answers())
-        QFAIL(report(QStringLiteral("the window did not answer at the start")).constData());
-    const double firstMiB = residentMiB(velisk_->processId());
-    double peakMiB = firstMiB;
-    int closes = 0;
-
-    for (event_ = 1; event_ <= events_; ++event_) {
+    for (event_ = first; event_ <= last; ++event_) {
         look();
         closeWindowsNotPlayed();
         const int kind = random_.bounded(1000);
@@ -573,6 +623,9 @@ void TestMonkeyX11::randomEventsLeaveTheProgramAnswering()
             QFAIL(report(QStringLiteral("%1 MiB, %2 MiB at the start").arg(peakMiB).arg(firstMiB))
                       .constData());
     }
+    failed_ = false;
+    if (last < events_)
+        return;
     qInfo("%d events: %d closes and starts again, %d second starts, %d dialogs closed unplayed",
           events_, closes, restores_, leftOut_);
     qInfo("memory: %.1f MiB at the start, at most %.1f MiB", firstMiB, peakMiB);
