@@ -5,6 +5,7 @@
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/kerning.h"
+#include "core/lettermodel.h"
 #include "core/numbers.h"
 #include "core/strokefont.h"
 #include "core/strokes.h"
@@ -12,6 +13,7 @@
 #include "core/wordplacement.h"
 #include "support/fontmeasures.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -114,6 +116,40 @@ int strokeCount(quint8 c)
     return counts.value(cp1251::toUnicode(c), 1);
 }
 
+const QString modelFile = QStringLiteral(VELISK_SOURCE_DIR "/data/letters/letters.txt");
+
+// The places where a model's pen turns back on purpose.
+QList<QPointF> cuspsOf(const ModelLetter &model)
+{
+    QList<QPointF> cusps;
+    for (const ModelStroke &stroke : model.strokes)
+        for (const ModelElement &element : stroke)
+            if (element.cusp)
+                cusps.append(element.segments.first().p0);
+    return cusps;
+}
+
+// The kinks of a line that lie more than 1.5 units from every cusp given
+// (a kink is found within the half unit the line is resampled at).
+QList<QPointF> kinksOffCusps(const QList<QPointF> &line, const QList<QPointF> &cusps)
+{
+    QList<QPointF> off;
+    for (QPointF k : fontmeasures::kinks(line))
+        if (std::none_of(cusps.begin(), cusps.end(), [k](QPointF c) {
+                return std::hypot(k.x() - c.x(), k.y() - c.y()) <= 1.5;
+            }))
+            off.append(k);
+    return off;
+}
+
+double distanceTo(QPointF p, const QList<QPointF> &line)
+{
+    double best = std::numeric_limits<double>::max();
+    for (QPointF q : line)
+        best = std::min(best, std::hypot(p.x() - q.x(), p.y() - q.y()));
+    return best;
+}
+
 } // namespace
 
 class TestFontData : public QObject
@@ -123,6 +159,7 @@ class TestFontData : public QObject
     FontFiles fonts;
     std::array<StrokeFont, 4> letterFonts;
     int joinY = 0;
+    LetterModels committedModels;
 
 private slots:
     void initTestCase();
@@ -150,6 +187,11 @@ private slots:
     void slant();
     void corrections_data();
     void corrections();
+    void modelsAreBuiltIn();
+    void models_data();
+    void models();
+    void smoothness();
+    void modelSlant();
 };
 
 void TestFontData::initTestCase()
@@ -161,6 +203,9 @@ void TestFontData::initTestCase()
     const auto a = readLetter(letterFonts[Initial], code("а"));
     QVERIFY(a);
     joinY = exitEnd(a->dots).y();
+    QFile file(modelFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    committedModels = LetterModels::parse(file.readAll());
 }
 
 void TestFontData::exactFormat_data()
@@ -632,15 +677,23 @@ void TestFontData::slant_data()
 void TestFontData::slant()
 {
     QFETCH(quint8, letter);
-    // One slant for every letter, fitted to its straight down-strokes: 20
-    // degrees from the vertical, within a few. The letters with stems must
-    // show one; those of curves alone (о, с, з …) may have none to fit.
+    // One slant for every letter, fitted to the straight down-strokes of its
+    // model: the school's 25 degrees from the vertical (65 to the line),
+    // within two. The letters with stems must show one; those of curves
+    // alone (о, с, з …) may have none to fit.
     static const QString stems = "иншщцпрутгдлкйьъыюфАГДЛМНПТЦЧЩЮЯ";
-    const auto lean = fontmeasures::slant(readLetter(letterFonts[Isolated], letter)->dots);
+    double sum = 0, weight = 0;
+    for (const ModelStroke &stroke :
+         committedModels.find(QString::fromLatin1(fileOf(Isolated)), letter)->strokes)
+        for (auto [lean, drop] : fontmeasures::downStrokeLeans(sampledStroke(stroke))) {
+            sum += lean * drop;
+            weight += drop;
+        }
     if (stems.contains(cp1251::toUnicode(letter)))
-        QVERIFY2(lean, "no straight down-stroke to fit");
-    if (lean)
-        QVERIFY2(std::abs(*lean - 20) <= 3.5, qPrintable(QString("leans %1 degrees").arg(*lean)));
+        QVERIFY2(weight > 0, "no straight down-stroke to fit");
+    if (weight > 0)
+        QVERIFY2(std::abs(sum / weight - 25) <= 2,
+                 qPrintable(QString("leans %1 degrees").arg(sum / weight)));
 }
 
 void TestFontData::corrections_data()
@@ -703,6 +756,138 @@ void TestFontData::corrections()
     } else {
         QFAIL("unknown rule");
     }
+}
+
+// The program draws and judges the models it was built with: the committed
+// ones, each the model of its record.
+void TestFontData::modelsAreBuiltIn()
+{
+    QFile committed(modelFile), builtIn(QStringLiteral(":/letters/letters.txt"));
+    QVERIFY(committed.open(QIODevice::ReadOnly));
+    QVERIFY(builtIn.open(QIODevice::ReadOnly));
+    QCOMPARE(builtIn.readAll(), committed.readAll());
+    for (std::size_t f = 0; f < 4; ++f)
+        for (quint8 c : capitals() + smallLetters())
+            QVERIFY2(modelOf(letterFonts[f], c) ==
+                         LetterModels::shipped().find(QString::fromLatin1(fileOf(f)), c),
+                     qPrintable(QString("%1 %2").arg(cp1251::toUnicode(c)).arg(formNames[f])));
+    // A font of other letters has no model: its dots are the model.
+    QCOMPARE(modelOf(StrokeFont::fromBytes(
+                         "Velisk stroke font AnimSans.pol, x\r\n\r\n`\xE0`\r\n9\r\n2\r\n"
+                         "1 1 2 2 \r\n"),
+                     0xE0),
+             nullptr);
+}
+
+void TestFontData::models_data()
+{
+    QTest::addColumn<quint8>("letter");
+    QTest::addColumn<int>("form");
+    for (quint8 c : capitals() + smallLetters())
+        for (int f = 0; f < 4; ++f)
+            QTest::addRow("%s %s", nameOf(c).constData(), formNames[std::size_t(f)]) << c << f;
+}
+
+void TestFontData::models()
+{
+    QFETCH(quint8, letter);
+    QFETCH(int, form);
+    const ModelLetter *model =
+        committedModels.find(QString::fromLatin1(fileOf(std::size_t(form))), letter);
+    QVERIFY(model);
+    const auto record = readLetter(letterFonts[std::size_t(form)], letter);
+    QCOMPARE(model->width, record->width);
+    // Every element is named, by the school's names; joins only where the
+    // form joins.
+    static const QStringList names = {
+        "entry", "exit",     "stem", "stem with hook",    "oval", "loop",
+        "arch",  "upstroke", "hook", "connecting stroke", "tail", "dot"};
+    const bool entry = form == Final || form == Medial, exit = form == Initial || form == Medial;
+    int entries = 0, exits = 0;
+    QList<QPointF> curve;
+    for (const ModelStroke &stroke : model->strokes) {
+        QVERIFY(!stroke.isEmpty());
+        for (const ModelElement &element : stroke) {
+            QVERIFY2(names.contains(element.name), qPrintable(element.name));
+            entries += element.name == "entry";
+            exits += element.name == "exit";
+        }
+        curve += sampledStroke(stroke);
+    }
+    QVERIFY2(entry ? entries > 0 : entries == 0, qPrintable(QString("%1 entries").arg(entries)));
+    QVERIFY2(exit ? exits > 0 : exits == 0, qPrintable(QString("%1 exits").arg(exits)));
+    QVERIFY(model->strokes.first().first().name ==
+            (entry ? "entry" : model->strokes.first().first().name));
+    // The record's dots are drawn from the curves: each on them, and the
+    // curves nowhere without a dot (one dropped at the tip of a cusp, where
+    // the line is kept one dot thin, leaves the tip a dot and a half away).
+    for (QPoint p : record->dots)
+        QVERIFY2(distanceTo(QPointF(p), curve) <= 1.0,
+                 qPrintable(QString("dot %1,%2 is %3 units off the curve")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(distanceTo(QPointF(p), curve))));
+    QList<QPointF> dots;
+    for (QPoint p : record->dots)
+        dots.append(QPointF(p));
+    for (QPointF p : curve)
+        QVERIFY2(distanceTo(p, dots) <= 1.6,
+                 qPrintable(QString("the curve at %1,%2 has no dot").arg(p.x()).arg(p.y())));
+    // Smooth: the line turns sharply only where the pen turns back on purpose.
+    const QList<QPointF> cusps = cuspsOf(*model);
+    for (const ModelStroke &stroke : model->strokes) {
+        if (stroke.size() == 1 && stroke.first().name == "dot")
+            continue;
+        const QList<QPointF> off = kinksOffCusps(sampledStroke(stroke), cusps);
+        QVERIFY2(
+            off.isEmpty(),
+            qPrintable(
+                QString("a kink at %1,%2 is no cusp").arg(off.value(0).x()).arg(off.value(0).y())));
+    }
+}
+
+// The school hand turns back on purpose only where its letters do: the feet
+// and tops of the stems, the start of an oval. Everywhere else the line has
+// no turn sharper than 35 degrees within a unit, where the records' dots,
+// joined, have some 4,000.
+void TestFontData::smoothness()
+{
+    int cusps = 0, kinks = 0, dotKinks = 0;
+    const QString file = QString::fromLatin1(fileOf(Isolated));
+    for (quint8 c : capitals() + smallLetters()) {
+        const ModelLetter *model = committedModels.find(file, c);
+        QVERIFY(model);
+        cusps += int(cuspsOf(*model).size());
+        for (const ModelStroke &stroke : model->strokes)
+            if (stroke.first().name != "dot")
+                kinks += int(fontmeasures::kinks(sampledStroke(stroke)).size());
+        for (const Stroke &stroke : strokesOf(readLetter(letterFonts[Isolated], c)->dots))
+            dotKinks += int(fontmeasures::kinks(stroke).size());
+    }
+    qInfo("66 letters: %d kinks on the curves, %d cusps marked; %d kinks on the dots", kinks, cusps,
+          dotKinks);
+    QVERIFY2(cusps <= 250, qPrintable(QString("%1 cusps").arg(cusps)));
+    QVERIFY(dotKinks > 10 * kinks);
+}
+
+// The school slant over the whole alphabet: the median down-stroke of the
+// models within half a degree of 25 from the vertical.
+void TestFontData::modelSlant()
+{
+    const QString file = QString::fromLatin1(fileOf(Isolated));
+    std::vector<double> all;
+    for (quint8 c : capitals() + smallLetters())
+        for (const ModelStroke &stroke : committedModels.find(file, c)->strokes)
+            for (auto [lean, drop] : fontmeasures::downStrokeLeans(sampledStroke(stroke)))
+                all.push_back(lean);
+    QVERIFY(all.size() > 60);
+    std::sort(all.begin(), all.end());
+    const double median = all[all.size() / 2];
+    const auto within =
+        std::count_if(all.begin(), all.end(), [](double lean) { return std::abs(lean - 25) <= 2; });
+    qInfo("%d down-strokes, median %.2f degrees, %d within 2 of 25, from %.1f to %.1f",
+          int(all.size()), median, int(within), all.front(), all.back());
+    QVERIFY2(std::abs(median - 25) <= 0.5, qPrintable(QString("median %1").arg(median)));
 }
 
 QTEST_GUILESS_MAIN(TestFontData)

@@ -5,11 +5,13 @@
 // what a teacher checks by eye, as numbers a test can hold in a band.
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace fontmeasures {
@@ -219,6 +221,90 @@ inline int largestLoop(const QList<QPoint> &dots)
         for (const Hole &hole : holes(stroke, 0))
             largest = std::max(largest, hole.area);
     return largest;
+}
+
+// A line resampled at even steps along its length.
+inline QList<QPointF> resampled(const QList<QPointF> &line, double step)
+{
+    QList<QPointF> out;
+    if (line.isEmpty())
+        return out;
+    out.append(line.first());
+    double carried = 0;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1], b = line[i];
+        const double l = std::hypot(b.x() - a.x(), b.y() - a.y());
+        double at = step - carried;
+        while (at <= l) {
+            out.append(a + (b - a) * (at / l));
+            at += step;
+        }
+        carried = l - (at - step);
+    }
+    return out;
+}
+
+// Where a line turns sharply: resampled every half unit, the turn between the
+// unit before and the unit after each point, at the points where it is
+// largest and more than `degrees`.
+inline QList<QPointF> kinks(const QList<QPointF> &line, double degrees = 35)
+{
+    const QList<QPointF> r = resampled(line, 0.5);
+    QList<double> turn(r.size(), 0);
+    for (qsizetype i = 2; i + 2 < r.size(); ++i) {
+        const QPointF a = r[i] - r[i - 2], b = r[i + 2] - r[i];
+        turn[i] =
+            std::abs(std::atan2(a.x() * b.y() - a.y() * b.x(), a.x() * b.x() + a.y() * b.y())) *
+            180 / std::numbers::pi;
+    }
+    QList<QPointF> found;
+    for (qsizetype i = 2; i + 2 < r.size(); ++i)
+        if (turn[i] > degrees && turn[i] >= turn[i - 1] && turn[i] > turn[i + 1])
+            found.append(r[i]);
+    return found;
+}
+
+// The lean of each straight down-stroke of a continuous line, in degrees from
+// the vertical (right lean positive), with its drop: as slant() fits them,
+// on points in any units.
+inline std::vector<std::pair<double, double>> downStrokeLeans(const QList<QPointF> &line,
+                                                              double minDrop = 12)
+{
+    std::vector<std::pair<double, double>> found;
+    qsizetype i = 0;
+    while (i + 1 < line.size()) {
+        if (line[i + 1].y() <= line[i].y()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j + 1 < line.size() && line[j + 1].y() >= line[j].y())
+            ++j;
+        const double top = line[i].y(), drop = line[j].y() - top;
+        if (drop >= minDrop) {
+            std::vector<QPointF> middle;
+            for (qsizetype k = i; k <= j; ++k)
+                if (line[k].y() >= top + drop * 0.2 && line[k].y() <= top + drop * 0.8)
+                    middle.push_back(line[k]);
+            QPointF mean(0, 0);
+            for (QPointF p : middle)
+                mean += p;
+            mean /= double(middle.size());
+            double syy = 0, sxy = 0;
+            for (QPointF p : middle) {
+                syy += (p.y() - mean.y()) * (p.y() - mean.y());
+                sxy += (p.y() - mean.y()) * (p.x() - mean.x());
+            }
+            const double b = syy > 0 ? sxy / syy : 0;
+            double worst = 0;
+            for (QPointF p : middle)
+                worst = std::max(worst, std::abs(p.x() - (mean.x() + b * (p.y() - mean.y()))));
+            if (worst <= 1.2 && middle.size() >= 5)
+                found.emplace_back(std::atan(-b) * 180 / std::numbers::pi, drop);
+        }
+        i = j;
+    }
+    return found;
 }
 
 } // namespace fontmeasures

@@ -27,7 +27,18 @@ struct FontOutput
     QList<Record> records;
 };
 
+// One letter of one form as curves, for the letter models.
+struct LetterModel
+{
+    quint8 code = 0;
+    int width = 0;
+    std::vector<CurveStroke> strokes;
+};
+
 inline constexpr int joinY = 65;
 
 // The bytes of a stroke font file: two header lines, then the records.
 QByteArray fontBytes(const FontOutput &font);
+// The text of the letter models of the four letter forms.
+QByteArray modelBytes(const std::array<FontOutput, 5> &fonts,
+                      const std::array<std::vector<LetterModel>, 4> &models);

@@ -154,9 +154,48 @@ LetterHint seated(LetterHint hint, const Seat &seat)
 
 const JoinRules joinRules{joinY, QPointF(0.7, -0.7)};
 
-// Degrees from the vertical: the school's 65 degrees to the line would push
-// the widest capitals off the letter board, so a little less.
-constexpr double schoolSlant = 20;
+// Degrees from the vertical: the school's 65 degrees to the line.
+constexpr double schoolSlant = 25;
+// The lean the letters' widths were set at: leaning them further keeps each
+// as wide as it was there, so a word does not grow.
+constexpr double widthSlant = 20;
+
+// The width of a letter's part above the baseline, its dots moved by f.
+double zoneWidth(const Body &body, const std::function<QPointF(QPointF)> &f)
+{
+    double left = 1e9, right = -1e9;
+    for (const Stroke &stroke : body.strokes)
+        for (QPoint p : stroke.dots)
+            if (p.y() <= 75) {
+                const double x = f(QPointF(p)).x();
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left;
+}
+
+// Leans a letter whose down-strokes lean `lean` (a tangent) to the school's
+// slant, narrowed so it keeps the width it has at `widthSlant`.
+void lean(Body &body, double lean, double target, double widthTarget)
+{
+    const double left = body.bounds().left();
+    const auto transform = [&](double scale) {
+        const double perUnit = target - scale * lean;
+        return std::function<QPointF(QPointF)>([=](QPointF p) {
+            return QPointF(left + (p.x() - left) * scale + (75.0 - p.y()) * perUnit, p.y());
+        });
+    };
+    const double wanted = zoneWidth(body, [&](QPointF p) {
+        return QPointF(p.x() + (75.0 - p.y()) * (widthTarget - lean), p.y());
+    });
+    double low = 0.6, high = 1.0;
+    if (zoneWidth(body, transform(high)) > wanted)
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (low + high) / 2;
+            (zoneWidth(body, transform(mid)) > wanted ? high : low) = mid;
+        }
+    body.map(transform(high));
+}
 
 // Where the exit stroke ends: right of everything in the letter and far
 // enough from the last stroke's end for a gentle curve to the join height.
@@ -214,6 +253,35 @@ QByteArray fontBytes(const FontOutput &font)
     return out;
 }
 
+QByteArray modelBytes(const std::array<FontOutput, 5> &fonts,
+                      const std::array<std::vector<LetterModel>, 4> &models)
+{
+    QString out;
+    out += "# Velisk letter models: every letter of the four letter forms as smooth curves\n"
+           "# in font units (x right, y down, baseline at 75), written by tools/fontgen;\n"
+           "# the stroke fonts' dots are drawn from them.\n"
+           "#   form <file>              the stroke font the letters below belong to\n"
+           "#   letter <code> <letter> <advance width>\n"
+           "#   stroke                   the pen goes down\n"
+           "#   <element>[*] x y  c1x c1y c2x c2y x y ...   cubic Bézier segments from\n"
+           "#                            x y; '*' where the pen turns back (a cusp)\n";
+    for (std::size_t f = 0; f < 4; ++f) {
+        out += QString("form %1\n").arg(alphabet::fontFileName(fonts[f].form));
+        for (const LetterModel &model : models[f]) {
+            out += QString("letter %1 %2 %3\n")
+                       .arg(model.code)
+                       .arg(cp1251::toUnicode(model.code))
+                       .arg(model.width);
+            for (const CurveStroke &stroke : model.strokes) {
+                out += "stroke\n";
+                for (const Element &element : stroke)
+                    out += elementText(element) + '\n';
+            }
+        }
+    }
+    return out.toUtf8();
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -230,7 +298,13 @@ int main(int argc, char **argv)
     };
     try {
         const SourceFont source(args[1]);
-        const auto hints = readHints(args[2]);
+        auto hints = readHints(args[2]);
+        // The teacher's corrections replace a letter's hint as a whole.
+        if (const QString corrections = option("--corrections"); !corrections.isEmpty()) {
+            const auto overrides = readHints(corrections);
+            for (auto it = overrides.begin(); it != overrides.end(); ++it)
+                hints.insert(it.key(), it.value());
+        }
         const QString previewDir = option("--preview");
 
         std::array<FontOutput, 5> fonts{{
@@ -241,6 +315,7 @@ int main(int argc, char **argv)
             {Form::Punctuation, "figures and punctuation", {}},
         }};
         QList<PreviewGlyph> previews;
+        std::array<std::vector<LetterModel>, 4> models;
 
         // Every letter leans as the school's do, whatever its lean in the
         // source: each by its own down-strokes, a letter of curves alone by
@@ -277,7 +352,8 @@ int main(int argc, char **argv)
         for (Traced &t : traced) {
             const quint8 code = t.code;
             Body &body = t.body;
-            body.shear(tangent(schoolSlant) - tangent(t.slant.value_or(medianSlant)));
+            lean(body, tangent(t.slant.value_or(medianSlant)), tangent(schoolSlant),
+                 tangent(widthSlant));
             // Drawn again, the strokes may fit a little differently: once more
             // from what they now show.
             if (const auto now = downStrokeSlant(body); now && t.slant)
@@ -291,16 +367,46 @@ int main(int argc, char **argv)
                 });
             }
             const int entryStart = 2 - kerning(code);
+            if (body.exitRises && alphabet::isSmall(code))
+                body.exitHandle = 1.2;
+            const Body unfitted = body;
             place(body, entryStart);
+            body.fitCurves();
+            // Smoothed, a stroke may read as straight where its dots did not,
+            // or the other way, so the lean is set again from the curves: the
+            // lean nearest the school's of a few around it.
+            const auto offSlant = [](const Body &b) {
+                const auto now = curveSlant(b);
+                return now ? std::abs(*now - schoolSlant) : 0.0;
+            };
+            if (offSlant(body) > 0.5) {
+                Body best = body;
+                for (int k = -8; k <= 8; ++k) {
+                    Body tried = unfitted;
+                    tried.shear(k * 0.02);
+                    place(tried, entryStart);
+                    tried.fitCurves();
+                    if (offSlant(tried) < offSlant(best) - 1e-9 &&
+                        tried.bounds().width() <= std::max(best.bounds().width(), 80))
+                        best = tried;
+                }
+                body = best;
+            }
             const int exitX = exitEnd(body);
             const int plainWidth = body.bounds().right() + 3;
-            fonts[0].records.append(
-                {code, plainWidth, composeForm(body, std::nullopt, std::nullopt, joinRules)});
-            fonts[1].records.append(
-                {code, exitX, composeForm(body, std::nullopt, exitX, joinRules)});
-            fonts[2].records.append(
-                {code, plainWidth, composeForm(body, entryStart, std::nullopt, joinRules)});
-            fonts[3].records.append({code, exitX, composeForm(body, entryStart, exitX, joinRules)});
+            const std::array<std::pair<std::optional<int>, std::optional<int>>, 4> joins{{
+                {std::nullopt, std::nullopt},
+                {std::nullopt, exitX},
+                {entryStart, std::nullopt},
+                {entryStart, exitX},
+            }};
+            for (std::size_t f = 0; f < 4; ++f) {
+                LetterModel model{code, joins[f].second ? exitX : plainWidth, {}};
+                fonts[f].records.append({code, model.width,
+                                         composeForm(body, joins[f].first, joins[f].second,
+                                                     joinRules, &model.strokes)});
+                models[f].push_back(std::move(model));
+            }
         }
         for (quint8 code : alphabet::punctuationCodes()) {
             const QChar character = cp1251::toUnicode(code);
@@ -320,6 +426,11 @@ int main(int argc, char **argv)
             QFile file(QDir(args[3]).filePath(alphabet::fontFileName(font.form)));
             if (!file.open(QIODevice::WriteOnly) || file.write(fontBytes(font)) < 0)
                 throw GenerationError("cannot write " + file.fileName().toStdString());
+        }
+        if (const QString letters = option("--letters"); !letters.isEmpty()) {
+            QFile file(letters);
+            if (!file.open(QIODevice::WriteOnly) || file.write(modelBytes(fonts, models)) < 0)
+                throw GenerationError("cannot write " + letters.toStdString());
         }
         if (!previewDir.isEmpty())
             writePreviews(previews, previewDir);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes the five stroke fonts into data/fonts and their review pictures into
-# docs/, from the handwriting font Marck Script and tools/fontgen/hints.txt.
+# Writes the letter models (data/letters/letters.txt), the five stroke fonts
+# drawn from them into data/fonts and their review pictures into docs/, from
+# the handwriting font Marck Script, tools/fontgen/hints.txt and the teacher's
+# corrections in data/letters/corrections.txt.
 #   regenerate.sh          rewrite data/fonts and the pictures
 #   regenerate.sh --check  regenerate into a temporary folder and compare with
 #                          the committed fonts; exits 1 on any difference
@@ -19,6 +21,7 @@ cache="$here/.cache"
 tarball="$cache/expo-google-fonts-marck-script-$version.tgz"
 source_font="$cache/package/400Regular/MarckScript_400Regular.ttf"
 fonts="AnimSans.pol AnimSans1.pol AnimSans2.pol AnimAvec.pol AnimPonctu.pol"
+corrections="$root/data/letters/corrections.txt"
 
 "$root/scripts/setup-debian.sh" tools
 
@@ -42,8 +45,13 @@ fontgen="$build/tools/fontgen/fontgen"
 if [ "${1:-}" = --check ]; then
     out=$(mktemp -d)
     trap 'rm -rf "$out"' EXIT
-    "$fontgen" "$source_font" "$here/hints.txt" "$out"
+    "$fontgen" "$source_font" "$here/hints.txt" "$out" --corrections "$corrections" \
+        --letters "$out/letters.txt"
     status=0
+    if ! cmp -s "$out/letters.txt" "$root/data/letters/letters.txt"; then
+        echo "regenerate.sh: letters.txt differs from the committed data/letters/letters.txt" >&2
+        status=1
+    fi
     for font in $fonts; do
         if ! cmp -s "$out/$font" "$root/data/fonts/$font"; then
             echo "regenerate.sh: $font differs from the committed data/fonts/$font" >&2
@@ -54,6 +62,8 @@ if [ "${1:-}" = --check ]; then
     exit $status
 fi
 
-"$fontgen" "$source_font" "$here/hints.txt" "$root/data/fonts" --sheets "$root/docs/fonts"
+mkdir -p "$root/data/letters"
+"$fontgen" "$source_font" "$here/hints.txt" "$root/data/fonts" --corrections "$corrections" \
+    --letters "$root/data/letters/letters.txt" --sheets "$root/docs/fonts"
 cp "$cache/package/LICENSE_FONT" "$root/data/fonts/OFL.txt"
-echo "Wrote $fonts into data/fonts and the review pictures into docs/."
+echo "Wrote data/letters/letters.txt, $fonts into data/fonts and the review pictures into docs/."

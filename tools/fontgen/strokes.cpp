@@ -131,19 +131,29 @@ std::vector<QPoint> freeCurve(const std::vector<QPointF> &through, std::optional
 
 // A smooth curve between a join point and a letter's stroke end, leaving each
 // in the direction given, so the pen's line has no corner at either.
-std::vector<QPoint> joinCurve(QPoint from, QPointF fromDirection, QPoint to, QPointF toDirection,
-                              double toHandle = 1.0)
+Bezier joinCurve(QPoint from, QPointF fromDirection, QPointF to, QPointF toDirection,
+                 double toHandle = 1.0, double fromHandle = 1.0)
 {
-    const double distance = std::hypot(double(to.x() - from.x()), double(to.y() - from.y()));
+    const double distance = std::hypot(to.x() - from.x(), to.y() - from.y());
     const double handle = std::max(2.0, distance * 0.4);
-    // A stroke that ends heading away from the join turns back in a short
-    // hook rather than a wide loop.
-    const QPointF chord = QPointF(to - from) / std::max(distance, 1.0);
+    // A stroke that ends heading away from the join turns back on the spot,
+    // a cusp, rather than in a wide loop.
+    const QPointF chord = (to - QPointF(from)) / std::max(distance, 1.0);
     const auto along = [&](QPointF d) {
-        return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.3 : 1.0;
+        return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.0 : 1.0;
     };
-    return rasterize(cubic(from, QPointF(from) + fromDirection * handle * along(fromDirection),
-                           QPointF(to) - toDirection * handle * along(toDirection) * toHandle, to));
+    // Short handles turn sharply near an end: they grow until the curve has
+    // no kink of its own.
+    Bezier curve;
+    for (double grow : {1.0, 1.3, 1.6, 2.0, 2.5}) {
+        curve = rounded(Bezier{
+            QPointF(from),
+            QPointF(from) + fromDirection * handle * along(fromDirection) * fromHandle * grow,
+            to - toDirection * handle * along(toDirection) * toHandle * grow, to});
+        if (sharpTurns(sampled(curve, 16)).empty())
+            break;
+    }
+    return curve;
 }
 
 } // namespace
@@ -286,6 +296,19 @@ void Body::map(const std::function<QPointF(QPointF)> &f)
         entryAt = f(*entryAt);
 }
 
+void Body::fitCurves()
+{
+    for (Stroke &stroke : strokes) {
+        stroke.curve = fitCurve(stroke.dots);
+        nameElements(stroke.curve);
+        stroke.dots = dotsOf(stroke.curve);
+        if (!isDot(stroke.curve)) {
+            stroke.startDirection = unit(stroke.curve.front().segments.front().tangent(0));
+            stroke.endDirection = unit(stroke.curve.back().segments.back().tangent(1));
+        }
+    }
+}
+
 QRect Body::bounds() const
 {
     QRect box;
@@ -387,11 +410,13 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
 }
 
 std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
-                                std::optional<int> exitX, const JoinRules &rules)
+                                std::optional<int> exitX, const JoinRules &rules,
+                                std::vector<CurveStroke> *curves)
 {
     std::vector<QPoint> dots;
     for (int s = 0; s < int(body.strokes.size()); ++s) {
         const Stroke &stroke = body.strokes[std::size_t(s)];
+        CurveStroke curve = stroke.curve;
         std::vector<QPoint> line;
         auto from = stroke.dots.begin();
         if (s == 0 && entryX) {
@@ -400,14 +425,34 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
                 const auto distance = [&](QPoint p) {
                     return std::hypot(p.x() - body.entryAt->x(), p.y() - body.entryAt->y());
                 };
+                // The first place the stroke passes by it: a stroke that comes
+                // down again near it (the top of л) is joined on its way up.
                 from =
                     std::min_element(stroke.dots.begin(), stroke.dots.end(),
                                      [&](QPoint a, QPoint b) { return distance(a) < distance(b); });
+                for (auto it = stroke.dots.begin(); it + 1 != stroke.dots.end(); ++it)
+                    if (distance(*it) < 2.5 && distance(*it) <= distance(*(it + 1))) {
+                        from = it;
+                        break;
+                    }
                 const auto ahead = std::min(from + 3, stroke.dots.end() - 1);
                 direction = unit(QPointF(*ahead - *from));
+                curve = cutFrom(curve, QPointF(*from));
+                if (!isDot(curve))
+                    direction = unit(curve.front().segments.front().tangent(0));
             }
-            line = thinCorners(
-                joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, *from, direction));
+            const Bezier entry =
+                joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, *from, direction);
+            // Where the entry turns back into the letter, the turn is a cusp.
+            if (!isDot(curve) && turnAt(sampled(entry, 16), sampled(curve, 16), 1) > 35)
+                curve.front().cusp = true;
+            const auto entryPieces = joinElements(QStringLiteral("entry"), entry);
+            curve.insert(curve.begin(), entryPieces.begin(), entryPieces.end());
+            line.clear();
+            for (const Element &piece : entryPieces)
+                for (QPoint p : dotsOf(piece.segments.front()))
+                    if (line.empty() || line.back() != p)
+                        line.push_back(p);
             line.pop_back();
         }
         line.insert(line.end(), from, stroke.dots.end());
@@ -438,23 +483,33 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
             const double below = stroke.dots.back().y() - rules.joinY;
             const double toHandle =
                 high ? 0.35 : std::clamp(below / (0.7 * std::max(2.0, distance * 0.4)), 0.35, 1.0);
-            const auto exit =
-                joinCurve(stroke.dots.back(), leaving, join, rules.joinDirection, toHandle);
-            const auto thin = thinCorners(exit);
-            line.insert(line.end(), thin.begin() + 1, thin.end());
+            const Bezier exit = joinCurve(stroke.dots.back(), leaving, QPointF(join),
+                                          rules.joinDirection, toHandle, body.exitHandle);
+            // Where the pen turns back into the exit, the turn is a cusp.
+            const bool cusp = turnAt(sampled(curve, 16), sampled(exit, 16), 1) > 35;
+            auto exitPieces = joinElements(QStringLiteral("exit"), exit);
+            exitPieces.front().cusp = cusp;
+            curve.insert(curve.end(), exitPieces.begin(), exitPieces.end());
+            for (const Element &piece : exitPieces)
+                for (QPoint p : dotsOf(piece.segments.front()))
+                    if (line.back() != p)
+                        line.push_back(p);
         }
         for (QPoint p : line)
             if (dots.empty() || dots.back() != p)
                 dots.push_back(p);
+        if (curves)
+            curves->push_back(std::move(curve));
     }
     return dots;
 }
 
-std::optional<double> downStrokeSlant(const Body &body)
+namespace {
+
+std::optional<double> slantOf(const std::vector<std::vector<QPointF>> &lines)
 {
     double sum = 0, weight = 0;
-    for (const Stroke &stroke : body.strokes) {
-        const std::vector<QPoint> &dots = stroke.dots;
+    for (const std::vector<QPointF> &dots : lines) {
         std::size_t i = 0;
         while (i + 1 < dots.size()) {
             if (dots[i + 1].y() <= dots[i].y()) {
@@ -464,14 +519,14 @@ std::optional<double> downStrokeSlant(const Body &body)
             std::size_t j = i;
             while (j + 1 < dots.size() && dots[j + 1].y() >= dots[j].y())
                 ++j;
-            const int top = dots[i].y(), drop = dots[j].y() - top;
+            const double top = dots[i].y(), drop = dots[j].y() - top;
             if (drop >= 12) {
                 // The middle of the run, its curved ends left out, fitted by
                 // x = a + b y; straight when no dot is 1.2 units off the line.
                 std::vector<QPointF> middle;
                 for (std::size_t k = i; k <= j; ++k)
                     if (dots[k].y() >= top + drop * 0.2 && dots[k].y() <= top + drop * 0.8)
-                        middle.emplace_back(dots[k]);
+                        middle.push_back(dots[k]);
                 QPointF mean(0, 0);
                 for (QPointF p : middle)
                     mean += p;
@@ -496,4 +551,23 @@ std::optional<double> downStrokeSlant(const Body &body)
     if (weight == 0)
         return std::nullopt;
     return sum / weight;
+}
+
+} // namespace
+
+std::optional<double> downStrokeSlant(const Body &body)
+{
+    std::vector<std::vector<QPointF>> lines;
+    for (const Stroke &stroke : body.strokes)
+        lines.emplace_back(stroke.dots.begin(), stroke.dots.end());
+    return slantOf(lines);
+}
+
+std::optional<double> curveSlant(const Body &body)
+{
+    std::vector<std::vector<QPointF>> lines;
+    for (const Stroke &stroke : body.strokes)
+        if (!isDot(stroke.curve))
+            lines.push_back(sampled(stroke.curve, 4));
+    return slantOf(lines);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "curves.h"
 #include "skeleton.h"
 
 #include <QMap>
@@ -51,6 +52,7 @@ QMap<QString, LetterHint> readHints(const QString &path);
 struct Stroke
 {
     std::vector<QPoint> dots;
+    CurveStroke curve; // once fitted, the dots are drawn from it
     QPointF startDirection;
     QPointF endDirection;
 };
@@ -62,6 +64,10 @@ struct Body
     // The exit leaves the stroke's low end rising through the letter's bowl:
     // turned back, it would run along the stroke's own bottom.
     bool exitRises = false;
+    // How far the exit holds its first direction, as a share of the usual:
+    // rising through a small letter, a little longer, so it crosses the
+    // letter's side steeply rather than along it.
+    double exitHandle = 1.0;
     // Where an entry joins the first stroke; the forms with an entry leave out
     // the lead-in before it, which would drop toward the baseline and rise again.
     std::optional<QPointF> entryAt;
@@ -73,6 +79,8 @@ struct Body
     // Moves every point by f, the dots drawn again one pixel apart.
     void map(const std::function<QPointF(QPointF)> &f);
     QRect bounds() const;
+    // Each stroke as smooth curves, its dots then drawn again from them.
+    void fitCurves();
 };
 
 // The strokes of a glyph: along its centre line through the hint's waypoints,
@@ -93,11 +101,16 @@ struct JoinRules
 
 // A letter's dots in one form: `entryX` is where the entry stroke starts (no
 // entry when unset), `exitX` where the exit ends (no exit when unset).
+// `curves`, when given, receives the form's strokes as curves, the entry and
+// the exit among their elements; the dots are drawn from them.
 std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
-                                std::optional<int> exitX, const JoinRules &rules);
+                                std::optional<int> exitX, const JoinRules &rules,
+                                std::vector<CurveStroke> *curves = nullptr);
 
 bool neighbours(QPoint a, QPoint b);
 
 // The lean of a letter's straight down-strokes in degrees from the vertical
 // (right lean positive), weighted by their drop; none for a letter of curves.
 std::optional<double> downStrokeSlant(const Body &body);
+// The same on the fitted curves, as the model shows the letter.
+std::optional<double> curveSlant(const Body &body);
