@@ -14,10 +14,11 @@
 #   median pitch nearest 210 Hz. A letter that she would say in under 0.3 s is
 #   written in phonemes with its vowel long.
 # - Man: festival's unit-selection voice msu_ru_nsh_clunits (festvox-ru),
-#   made from recordings of one speaker, whose units come in two registers.
-#   Each name is written so that the voice picks units of his middle register
-#   (about 128 Hz): its vowel doubled, its stress moved, or said within a
-#   short phrase of which only the name, in braces in names.tsv, is kept.
+#   made from recordings of one speaker, whose units come in two registers
+#   and cannot be moved in pitch by its settings. Each name is written so
+#   that the voice picks units of one register (about 150 Hz) that join with
+#   no break: its vowel doubled, its stress moved, or said within a short
+#   phrase of which only the name, in braces in names.tsv, is kept.
 # Every take must end within 2 semitones of its voice's median pitch, or
 # nothing is written. The same sources give the same files, byte for byte
 # (sox -R fixes the dither's seed).
