@@ -115,10 +115,10 @@ QString frameOf(const QString &id)
 
 // Asks the window manager to activate a window, and waits a little for it:
 // a window under a modal one is never activated.
-void activate(const QString &id)
+bool activate(const QString &id)
 {
     run("xdotool", {"windowactivate", id});
-    waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 1000);
+    return waitUntil([&] { return run("xdotool", {"getactivewindow"}) == id; }, 1000);
 }
 
 // A shot of the main window without its board, which a tracing changes.
@@ -292,8 +292,21 @@ QByteArray TestMonkeyX11::report(const QString &why)
     const QString shot = QDir::temp().filePath(
         QStringLiteral("tst_monkey_x11-seed%1-event%2.png").arg(seed_).arg(event_));
     const bool saved = screenshot().save(shot);
-    return QStringLiteral("seed %1, event %2 of %3: %4\n  the program: %5 (start %6)\n  "
-                          "screenshot: %7\n  the last %8 events:\n    %9")
+    QStringList windows;
+    if (velisk_->state() != QProcess::NotRunning) {
+        const QString active = run("xdotool", {"getactivewindow"});
+        for (const Window &window : visibleWindows(velisk_->processId()))
+            windows << QStringLiteral("« %1 » %2x%3 at (%4, %5)%6")
+                           .arg(window.name())
+                           .arg(window.size.width())
+                           .arg(window.size.height())
+                           .arg(window.origin.x())
+                           .arg(window.origin.y())
+                           .arg(window.id == active ? QStringLiteral(", active") : QString());
+    }
+    return QStringLiteral("seed %1, event %2 of %3: %4\n  the program: %5 (start %6), its "
+                          "windows on the screen: %10\n  screenshot: %7\n  the last %8 "
+                          "events:\n    %9")
         .arg(seed_)
         .arg(event_)
         .arg(events_)
@@ -301,7 +314,8 @@ QByteArray TestMonkeyX11::report(const QString &why)
         .arg(starts_)
         .arg(saved ? shot : QStringLiteral("none (the screen could not be read)"))
         .arg(lastEvents_.size())
-        .arg(lastEvents_.join(QStringLiteral("\n    ")))
+        .arg(lastEvents_.join(QStringLiteral("\n    ")),
+             windows.isEmpty() ? QStringLiteral("none") : windows.join(QStringLiteral("; ")))
         .toLocal8Bit();
 }
 
@@ -471,8 +485,11 @@ std::optional<Window> TestMonkeyX11::mainWindowInFront()
             return main->window;
         for (const Shown &one : std::as_const(shown_)) {
             if (one.window.size != mainWindowSize && !one.title.isEmpty()) {
-                activate(one.window.id);
+                const bool active = activate(one.window.id);
                 run("xdotool", {"key", "--clearmodifiers", "F8", "Escape"});
+                remember(QStringLiteral("F8 and Escape to « %1 »%2")
+                             .arg(one.title, active ? QString()
+                                                    : QStringLiteral(", which was not activated")));
             }
         }
         run("xdotool", {"key", "--clearmodifiers", "Escape"});
@@ -632,5 +649,17 @@ void TestMonkeyX11::randomEventsLeaveTheProgramAnswering()
     stop(*velisk_);
 }
 
-QTEST_GUILESS_MAIN(TestMonkeyX11)
+int main(int argc, char *argv[])
+{
+    // A long run takes longer than the five minutes a test function is
+    // given by default: two seconds an event are allowed.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT",
+                QByteArray::number(
+                    std::max(300, 2 * environmentNumber("VELISK_MONKEY_EVENTS", 160)) * 1000));
+    QCoreApplication application(argc, argv);
+    TestMonkeyX11 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_monkey_x11.moc"
