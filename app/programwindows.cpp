@@ -3,6 +3,7 @@
 
 #include "board/Unit1.h"
 #include "controls/module.h"
+#include "copybook/coach.h"
 #include "copybook/copybookwindow.h"
 #include "copybook/pageprinter.h"
 #include "core/alphabet.h"
@@ -45,9 +46,15 @@ void openCopybook(TForm1 &board)
     const int chosen = board.CodeLettre.toInt();
     CopybookWindow copybook(board.fontFiles(), board.soundPlayer(),
                             chosen ? quint8(chosen) : alphabet::capitalA, &board);
-    copybook.chooseSpeed(ModelAnimation::speedForDelay(board.Delai));
     Progress progress(Progress::defaultPath());
     copybook.setProgress(&progress);
+    copybook.coach().restoreSettings();
+    // A capital just chosen on the board, and the board's speed with it, win
+    // over what the copybook was left on; the board's own speed stays its own.
+    if (chosen)
+        copybook.chooseLetter(quint8(chosen));
+    if (chosen || !progress.copybook().speed)
+        copybook.chooseSpeed(ModelAnimation::speedForDelay(board.Delai));
     copybook.setPrintModule(moduleIn(board.Repertoire, printModuleFileName));
     copybook.exec();
 }

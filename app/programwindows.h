@@ -32,6 +32,8 @@ private:
     std::unique_ptr<TFicheMot> sheet_;
 };
 
-// The copybook, modal over the main window, on its fonts, voice and speed and
-// on the capital last chosen there (А before any), keeping the learner's stars.
+// The copybook, modal over the main window, on its fonts and voice, keeping
+// the learner's stars and what it was left on: on the capital last chosen
+// there and the board's speed, or else on the letter or word and speed it was
+// left on (А and the board's speed before any).
 void openCopybook(TForm1 &board);

@@ -4,7 +4,9 @@
 #include "controls/errorguard.h"
 #include "copybook/copybookwindow.h"
 #include "core/clock.h"
+#include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/judging.h"
 #include "core/progress.h"
 
 #include <QComboBox>
@@ -88,6 +90,9 @@ CopybookCoach::CopybookCoach(CopybookWindow &window) : QObject(&window), window_
 
     timer_.setInterval(frameMs);
     connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
+    stillTimer_.setSingleShot(true);
+    connect(&stillTimer_, &QTimer::timeout, this, [this] { guarded([this] { checkStill(); }); });
+    connect(&window_, &QDialog::finished, this, [this] { guarded([this] { keepSettings(); }); });
 
     CopybookPage &page = window_.page();
     connect(&page, &CopybookPage::strokeStarted, this,
@@ -113,6 +118,40 @@ void CopybookCoach::setProgress(Progress *progress)
     showStripStars();
 }
 
+void CopybookCoach::restoreSettings()
+{
+    if (!progress_)
+        return;
+    const Progress::Copybook kept = progress_->copybook();
+    if (kept.model.size() == 1) {
+        const auto code = cp1251::fromUnicode(kept.model.at(0));
+        if (code && CopybookWindow::stripLetters().contains(*code))
+            window_.chooseLetter(*code);
+    } else if (!kept.model.isEmpty()) {
+        window_.chooseWord(kept.model);
+    }
+    if (kept.level)
+        window_.chooseLevel(*kept.level);
+    if (kept.speed)
+        window_.chooseSpeed(ModelAnimation::Speed(*kept.speed));
+    if (kept.leniency)
+        setLeniency(Leniency(*kept.leniency));
+}
+
+void CopybookCoach::keepSettings()
+{
+    if (!progress_)
+        return;
+    const quint8 letter = window_.letter();
+    const Progress::Copybook now{letter ? QString(cp1251::toUnicode(letter)) : window_.word(),
+                                 window_.level(), int(window_.animation().speed()),
+                                 int(leniency())};
+    if (progress_->copybook() == now)
+        return;
+    progress_->setCopybook(now);
+    save();
+}
+
 Leniency CopybookCoach::leniency() const
 {
     return Leniency(leniencyBox_->currentIndex());
@@ -129,9 +168,15 @@ void CopybookCoach::restart()
 {
     CopybookPage &page = window_.page();
     const CopybookRuling &ruling = page.ruling();
-    const strokecheck::Options options{
-        levels::info(window_.level()).guideInCell ? Placement::InPlace : Placement::Fitted,
-        leniency(), ruling.baseline - ruling.xHeight};
+    const Placement placement =
+        levels::info(window_.level()).guideInCell ? Placement::InPlace : Placement::Fitted;
+    // Judged in the letter's own height, and against the letters it is taken for.
+    const auto word = cp1251::fromUnicode(window_.word());
+    const strokecheck::Options options =
+        window_.letter() ? judging::letterOptions(window_.fonts().sans, ruling, window_.letter(),
+                                                  placement, leniency())
+        : word ? judging::wordOptions(window_.fonts(), ruling, *word, placement, leniency())
+               : strokecheck::Options(placement, leniency(), ruling.baseline - ruling.xHeight);
     exercise_ = Exercise(window_.animation().strokes(), options);
     kinds_ = QList<Kind>(page.learnerStrokes().size(), Kind::Plain);
     fades_.clear();
@@ -145,6 +190,8 @@ void CopybookCoach::restart()
     page.stopHint();
     page.setFlash(false);
     timer_.stop();
+    stillTimer_.stop();
+    lifted_ = QDateTime();
     showStripStars();
 }
 
@@ -152,6 +199,8 @@ void CopybookCoach::strokeStarted(int index)
 {
     if (index == kinds_.size())
         kinds_.append(Kind::Plain);
+    stillTimer_.stop();
+    lifted_ = QDateTime();
 }
 
 void CopybookCoach::strokeFinished(int index)
@@ -161,16 +210,23 @@ void CopybookCoach::strokeFinished(int index)
         return;
     CopybookPage &page = window_.page();
     const Exercise::Outcome outcome = exercise_.submit(page.learnerStrokes().at(index));
+    // A click is no stroke: it goes, unsaid and uncounted.
+    if (outcome.verdict.fault == Fault::Dot) {
+        page.removeStroke(index);
+        kinds_.removeAt(index);
+        return;
+    }
     if (outcome.verdict.passed()) {
+        waitForNext();
         kinds_[index] = Kind::Accepted;
         page.setStrokeState(index, CopybookPage::StrokeState::Accepted);
         page.setNextStroke(exercise_.nextStroke());
-        window_.showMessage(QString());
+        window_.showMessage(outcome.praise);
         pulseLeft_ = 0;
         page.setMarkerGrowth(1);
         if (outcome.finished)
             finished(outcome.stars);
-        else
+        else if (outcome.praise.isEmpty())
             window_.announce(tr("Bon trait"));
         return;
     }
@@ -180,8 +236,57 @@ void CopybookCoach::strokeFinished(int index)
     window_.showMessage(outcome.message);
     if (outcome.verdict.fault == Fault::Start)
         pulseLeft_ = pulseFrames;
-    if (outcome.hint)
+    if (outcome.writeIn)
+        writeIn();
+    else if (outcome.hint)
         page.playHint(exercise_.nextStroke());
+    run();
+}
+
+// The stroke missed once too often is written for the learner, as the model
+// writes it, and the letter goes on; its misses are counted all the same.
+void CopybookCoach::writeIn()
+{
+    CopybookPage &page = window_.page();
+    const qsizetype stroke = exercise_.nextStroke();
+    const Exercise::Outcome outcome = exercise_.writeIn();
+    const qsizetype index = page.addStroke(exercise_.model()[stroke]);
+    kinds_.insert(index, Kind::Accepted);
+    page.setStrokeState(index, CopybookPage::StrokeState::Accepted);
+    page.setNextStroke(exercise_.nextStroke());
+    page.playHint(stroke);
+    pulseLeft_ = 0;
+    page.setMarkerGrowth(1);
+    window_.showMessage(tr("Regarde : je l'écris pour toi"));
+    waitForNext();
+    if (outcome.finished)
+        finished(outcome.stars);
+}
+
+void CopybookCoach::waitForNext()
+{
+    if (exercise_.finished())
+        return;
+    lifted_ = Clock::currentDateTime();
+    stillTimer_.start(stillMs);
+}
+
+// Still long enough, a stroke written and more to write: the learner is told
+// what is left, once, and the next stroke's start pulses.
+void CopybookCoach::checkStill()
+{
+    if (lifted_.isNull() || exercise_.finished() || !levels::isWritten(window_.level()))
+        return;
+    const qint64 still = lifted_.msecsTo(Clock::currentDateTime());
+    if (still < stillMs) {
+        stillTimer_.start(int(stillMs - still));
+        return;
+    }
+    lifted_ = QDateTime();
+    const qsizetype left = exercise_.model().size() - exercise_.nextStroke();
+    window_.showMessage(left == 1 ? tr("Il reste un trait à écrire")
+                                  : tr("Il reste %1 traits à écrire").arg(left));
+    pulseLeft_ = pulseFrames;
     run();
 }
 
@@ -276,6 +381,7 @@ void CopybookCoach::run()
 
 void CopybookCoach::tick()
 {
+    checkStill();
     CopybookPage &page = window_.page();
     for (qsizetype f = fades_.size() - 1; f >= 0; --f) {
         Fade &fade = fades_[f];

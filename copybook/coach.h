@@ -3,6 +3,7 @@
 
 #include "core/exercise.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -14,10 +15,15 @@ class QLabel;
 class QWidget;
 
 // Checks each stroke as the learner lifts the pen and answers on the page: a
-// stroke that matches turns green, one that does not turns red, fades away
-// and is named; the model's stroke again as a hint after two misses; at the end a flash, the
-// letter's name and the stars, kept in the learner's progress. Its effects run on its own frame
-// timer; tick() is one frame, so tests can step it without waiting.
+// stroke that matches turns green and, at the first try, is praised; one that
+// does not turns red, fades away and is named; a click is nothing. The
+// model's stroke again as a hint after two misses, written for the learner
+// after three; a learner who stops with strokes still to write is told so
+// and shown where the next one starts. At the end a flash, the letter's name
+// and the stars, kept in the learner's progress with what the copybook was
+// left on. Its effects run on its own frame timer; tick() is one frame, so
+// tests can step it without waiting; stillness is read on the clock
+// (core/clock.h), at each frame too.
 class CopybookCoach : public QObject
 {
     Q_OBJECT
@@ -27,6 +33,9 @@ public:
     static constexpr int fadeFrames = 60;  // a red stroke fades for about a second
     static constexpr int pulseFrames = 60; // the start dot pulses as long
     static constexpr int flashFrames = 36;
+    // How long a learner stays still, a stroke written and more to write,
+    // before being told what is left.
+    static constexpr int stillMs = 3000;
 
     explicit CopybookCoach(CopybookWindow &window);
 
@@ -36,6 +45,11 @@ public:
     // Where stars are kept; none keeps nothing. A notice of the progress
     // file is shown once.
     void setProgress(Progress *progress);
+    // Puts the copybook back on the letter or word, level, speed and leniency
+    // it was left on, as far as the progress kept them.
+    void restoreSettings();
+    // Keeps them in the progress, and writes it if they changed.
+    void keepSettings();
     // Asked before Recommencer forgets the stars; a question box by default.
     void setConfirm(std::function<bool()> confirm) { confirm_ = std::move(confirm); }
 
@@ -70,6 +84,9 @@ private:
     void finished(int stars);
     void forget();
     void showStripStars();
+    void writeIn();
+    void waitForNext();
+    void checkStill();
     void run();
     void save();
 
@@ -87,4 +104,6 @@ private:
     int stars_ = 0;
     bool saveFailed_ = false;
     QTimer timer_;
+    QTimer stillTimer_;
+    QDateTime lifted_; // when the pen last lifted with strokes still to write; null: told
 };

@@ -7,6 +7,7 @@
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,13 +15,39 @@
 #include <QTouchEvent>
 
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Qt merges the moves that queue while the program is busy (just opened, or
+// checking a stroke) into their last, for the whole application: a letter
+// written then loses its corners. The compression is off while a page is
+// shown, and back as it was once the last one goes.
+struct Compression
+{
+    int pages = 0;
+    bool highFrequency = true;
+    bool tablet = false;
+};
+Compression compression;
+
+// VELISK_PRINT_STROKES=1: where the learner's cell lies in its window, and
+// each stroke as judged, in screen pixels, on the standard error, for the
+// tests of the real program to compare with the moves they sent.
+bool printsStrokes()
+{
+    static const bool prints = qEnvironmentVariableIntValue("VELISK_PRINT_STROKES") == 1;
+    return prints;
+}
+
+} // namespace
 
 CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animation, QWidget *parent)
     : QWidget(parent), ruling_(ruling), animation_(animation)
 {
     setObjectName(QStringLiteral("Page"));
     setAccessibleName(tr("Page du cahier"));
-    setAccessibleDescription(tr("Le modèle à gauche, votre case à droite : écrivez avec la souris, "
+    setAccessibleDescription(tr("Le modèle à gauche, ta case à droite : écris avec la souris, "
                                 "le doigt ou le stylet."));
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -32,6 +59,71 @@ CopybookPage::CopybookPage(const CopybookRuling &ruling, ModelAnimation &animati
     connect(&animation_, &ModelAnimation::changed, this,
             [this] { update(geometry_.modelCell.toAlignedRect().adjusted(-2, -2, 2, 2)); });
     relayout();
+}
+
+CopybookPage::~CopybookPage()
+{
+    capture(false);
+}
+
+bool CopybookPage::capturesEveryMove()
+{
+    return !QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents) &&
+           !QCoreApplication::testAttribute(Qt::AA_CompressTabletEvents);
+}
+
+void CopybookPage::capture(bool on)
+{
+    if (on == capturing_)
+        return;
+    capturing_ = on;
+    if (on && compression.pages++ == 0) {
+        compression.highFrequency =
+            QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents);
+        compression.tablet = QCoreApplication::testAttribute(Qt::AA_CompressTabletEvents);
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+        QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
+    } else if (!on && --compression.pages == 0) {
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents,
+                                       compression.highFrequency);
+        QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, compression.tablet);
+    }
+}
+
+void CopybookPage::showEvent(QShowEvent *event)
+{
+    capture(true);
+    printPlace();
+    QWidget::showEvent(event);
+}
+
+void CopybookPage::hideEvent(QHideEvent *event)
+{
+    capture(false);
+    QWidget::hideEvent(event);
+}
+
+void CopybookPage::printPlace() const
+{
+    if (!printsStrokes() || !isVisible())
+        return;
+    const QPointF origin = mapTo(window(), geometry_.learnerOrigin);
+    std::fprintf(stderr, "velisk-page: %.3f,%.3f %.6f\n", origin.x(), origin.y(), geometry_.scale);
+    std::fflush(stderr);
+}
+
+void CopybookPage::printStroke(qsizetype index) const
+{
+    if (!printsStrokes())
+        return;
+    QByteArray line = "velisk-stroke: " + QByteArray::number(index) +
+                      (states_[index] == StrokeState::Accepted ? " accepted" : " rejected");
+    for (QPointF p : learner_[index]) {
+        const QPoint at = mapToGlobal(geometry_.inLearner(p)).toPoint();
+        line += ' ' + QByteArray::number(at.x()) + ',' + QByteArray::number(at.y());
+    }
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
 }
 
 void CopybookPage::modelChanged()
@@ -94,6 +186,7 @@ void CopybookPage::setStrokeState(qsizetype index, StrokeState state)
     states_[index] = state;
     unsettleFrom(index);
     update(boxOf(index));
+    printStroke(index);
 }
 
 void CopybookPage::takeBackStroke()
@@ -123,6 +216,19 @@ void CopybookPage::clearStrokes()
     redrawLayer();
     if (any)
         emit strokesCleared();
+}
+
+qsizetype CopybookPage::addStroke(const Stroke &stroke)
+{
+    // Before the stroke being written, if any: that one stays the last.
+    const qsizetype index = writing_ ? learner_.size() - 1 : learner_.size();
+    unsettleFrom(index);
+    learner_.insert(index, stroke);
+    states_.insert(index, StrokeState::Written);
+    opacities_.insert(index, 1);
+    images_.insert(index, StrokeImage());
+    update(boxOf(index));
+    return index;
 }
 
 void CopybookPage::setStrokeOpacity(qsizetype index, double opacity)
@@ -196,6 +302,7 @@ void CopybookPage::relayout()
         own = StrokeImage();
     writingImage_ = QImage(); // drawn again at the next paint
     redrawLayer();
+    printPlace();
 }
 
 void CopybookPage::paintLayer()

@@ -38,6 +38,11 @@ public:
 
     CopybookPage(const CopybookRuling &ruling, ModelAnimation &animation,
                  QWidget *parent = nullptr);
+    ~CopybookPage() override;
+
+    // Whether Qt hands on every move of the pointer, the finger and the pen,
+    // unmerged: so while a page is shown, and as before once none is.
+    static bool capturesEveryMove();
 
     // The animation's strokes are the model.
     void modelChanged();
@@ -59,6 +64,8 @@ public:
     ModelAnimation &hintAnimation() { return hint_; }
     void takeBackStroke();
     void clearStrokes();
+    // A finished stroke written for the learner, after theirs; its index.
+    qsizetype addStroke(const Stroke &stroke);
 
     // What a checker shows over the writing: a stroke fading away, the
     // guide's marker on the stroke expected next and growing as it pulses,
@@ -83,6 +90,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void tabletEvent(QTabletEvent *event) override;
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void relayout();
@@ -103,6 +112,9 @@ private:
     void penDown(QPointF at);
     void penMove(QPointF at);
     void penUp(QPointF at);
+    void capture(bool on);
+    void printPlace() const;
+    void printStroke(qsizetype index) const;
 
     CopybookRuling ruling_;
     ModelAnimation &animation_;
@@ -142,4 +154,5 @@ private:
     bool flash_ = false;
     ModelAnimation hint_;
     qsizetype hintStroke_ = -1;
+    bool capturing_ = false;
 };

@@ -42,6 +42,7 @@ public:
     Level level() const { return level_; }
     quint8 letter() const { return letter_; } // 0 while a word is shown
     QString word() const { return word_; }
+    const FontFiles &fonts() const { return fonts_; }
 
     CopybookPage &page() { return *page_; }
     ModelAnimation &animation() { return animation_; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/exercise.h"
 
+#include <iterator>
+
 using strokecheck::Fault;
 
 Exercise::Exercise(StrokeList model, strokecheck::Options options)
@@ -8,7 +10,7 @@ Exercise::Exercise(StrokeList model, strokecheck::Options options)
 {
 }
 
-QString Exercise::message(Fault fault)
+QString Exercise::message(Fault fault, const QString &looksLike)
 {
     switch (fault) {
     case Fault::None:
@@ -28,7 +30,9 @@ QString Exercise::message(Fault fault)
     case Fault::Missing:
         return tr("Il manque un trait");
     case Fault::LooksLike:
-        return tr("Ce n'est pas encore cette lettre");
+        // Letters are masculine in French: « un п », « un ш ».
+        return looksLike.isEmpty() ? tr("Ce n'est pas encore cette lettre")
+                                   : tr("On dirait un %1").arg(looksLike);
     case Fault::Scribble:
         return tr("Un seul trait, sans gribouiller");
     case Fault::Dot:
@@ -56,6 +60,11 @@ Exercise::Outcome Exercise::submit(const Stroke &stroke)
     if (outcome.verdict.fault == Fault::Dot)
         return outcome;
     if (outcome.verdict.passed()) {
+        if (missesOnStroke_ == 0) {
+            // Said in turn, so that it never sounds the same twice running.
+            const QString praises[] = {tr("Bien !"), tr("Très bien !"), tr("Bravo !")};
+            outcome.praise = praises[praised_++ % std::size(praises)];
+        }
         accepted_.append(stroke);
         missesOnStroke_ = 0;
         outcome.finished = finished();
@@ -64,9 +73,25 @@ Exercise::Outcome Exercise::submit(const Stroke &stroke)
         return outcome;
     }
     ++misses_;
-    // Shown once, at the second miss: more would write the letter for the learner.
-    outcome.hint = ++missesOnStroke_ == 2;
-    outcome.message = message(outcome.verdict.fault);
+    ++missesOnStroke_;
+    // Shown once, at the second miss; at the third the stroke is written for the learner.
+    outcome.hint = missesOnStroke_ == 2;
+    outcome.writeIn = missesOnStroke_ >= missesBeforeWriteIn;
+    outcome.message = message(outcome.verdict.fault, outcome.verdict.looksLike);
+    return outcome;
+}
+
+Exercise::Outcome Exercise::writeIn()
+{
+    Outcome outcome;
+    if (finished() || model_.isEmpty())
+        return outcome;
+    outcome.verdict.modelStroke = accepted_.size();
+    accepted_.append(model_[accepted_.size()]);
+    missesOnStroke_ = 0;
+    outcome.finished = finished();
+    if (outcome.finished)
+        outcome.stars = starsFor(misses_);
     return outcome;
 }
 

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <utility>
 
+#include <cmath>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,6 +28,22 @@ const QString versionKey = QStringLiteral("version");
 const QString lettersKey = QStringLiteral("letters");
 const QString starsKey = QStringLiteral("stars");
 const QString dateKey = QStringLiteral("date");
+const QString copybookKey = QStringLiteral("copybook");
+const QString modelKey = QStringLiteral("model");
+const QString levelKey = QStringLiteral("level");
+const QString speedKey = QStringLiteral("speed");
+const QString leniencyKey = QStringLiteral("leniency");
+
+// A small whole number in range, or nothing.
+std::optional<int> choiceOf(const QJsonValue &value, int lowest, int highest)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::floor(number) || number < lowest || number > highest)
+        return std::nullopt;
+    return int(number);
+}
 
 QString letterKey(quint8 letter)
 {
@@ -157,6 +175,37 @@ bool Progress::record(quint8 letter, Level level, int stars, QDate date)
     letters[letterKey(letter)] = levels;
     root_[lettersKey] = letters;
     return true;
+}
+
+Progress::Copybook Progress::copybook() const
+{
+    const QJsonValue kept = root_[copybookKey];
+    Copybook copybook;
+    // A letter or a word of the copybook's length at most.
+    const QString model = kept[modelKey].toString();
+    if (model.size() <= 26)
+        copybook.model = model;
+    if (const auto number = choiceOf(kept[levelKey], 1, 4))
+        copybook.level = levels::fromNumber(*number);
+    copybook.speed = choiceOf(kept[speedKey], 0, 2);
+    copybook.leniency = choiceOf(kept[leniencyKey], 0, 2);
+    return copybook;
+}
+
+void Progress::setCopybook(const Copybook &copybook)
+{
+    QJsonObject kept = root_[copybookKey].toObject();
+    const auto put = [&kept](const QString &key, const QJsonValue &value, bool known) {
+        if (known)
+            kept[key] = value;
+        else
+            kept.remove(key);
+    };
+    put(modelKey, copybook.model, !copybook.model.isEmpty());
+    put(levelKey, copybook.level ? levels::number(*copybook.level) : 0, bool(copybook.level));
+    put(speedKey, copybook.speed.value_or(0), bool(copybook.speed));
+    put(leniencyKey, copybook.leniency.value_or(0), bool(copybook.leniency));
+    root_[copybookKey] = kept;
 }
 
 void Progress::clear()

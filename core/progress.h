@@ -9,9 +9,11 @@
 #include <QJsonObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The learner's best stars for each letter and each writing level, with the
-// day they were won, kept in one small JSON file: the only file Velisk writes.
+// day they were won, and what the copybook was left on, kept in one small
+// JSON file: the only file Velisk writes.
 // The file is replaced whole or not at all, so a crash or a full disk never
 // leaves half of it. What a newer version wrote and this one does not know
 // is kept as it was.
@@ -27,6 +29,17 @@ public:
     {
         int stars = 0; // 0: never done
         QDate date;
+    };
+
+    // What the copybook was left on, given back when it opens again; each
+    // field is empty when nothing (or nothing this version reads) was kept.
+    struct Copybook
+    {
+        QString model; // a letter or a word
+        std::optional<Level> level;
+        std::optional<int> speed;    // ModelAnimation::Speed's value, 0 to 2
+        std::optional<int> leniency; // strokecheck::Leniency's value, 0 to 2
+        bool operator==(const Copybook &) const = default;
     };
 
     // "progress.json" in the user's data folder.
@@ -55,7 +68,12 @@ public:
     // Watching wins none.
     bool record(quint8 letter, Level level, int stars, QDate date);
 
+    Copybook copybook() const;
+    // Replaces the fields this version knows, keeping any others.
+    void setCopybook(const Copybook &copybook);
+
     // Forgets every letter's stars, and what a newer version kept with them.
+    // The copybook's settings stay.
     void clear();
 
     // The file's contents as save() writes them.

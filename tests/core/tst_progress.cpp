@@ -206,6 +206,9 @@ private slots:
     void readOnlyFolder();
     void newerVersionKept();
     void clearForgetsStars();
+    void copybookSettingsKept();
+    void copybookSettingsRead_data();
+    void copybookSettingsRead();
 };
 
 void TestProgress::init()
@@ -664,6 +667,84 @@ void TestProgress::clearForgetsStars()
     QCOMPARE(QJsonDocument::fromJson(contents(path)).object()["theme"].toString(), "night");
     // A fresh start is a fresh start: the first stars count again.
     QVERIFY(again.record(code("а"), Level::Trace, 1, tuesday));
+}
+
+// What the copybook was left on is written and read back with the stars,
+// stays when the stars are forgotten, and a newer version's own fields beside
+// it are kept.
+void TestProgress::copybookSettingsKept()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("progress.json");
+    write(path, R"({"version": 1, "copybook": {"pen": "bleu"},
+                    "letters": {"а": {"repasser": {"stars": 2, "date": "2026-12-14"}}}})");
+    Progress progress(path);
+    QCOMPARE(progress.copybook(), Progress::Copybook());
+    const Progress::Copybook settings{QStringLiteral("подъезд"), Level::Memory, 0, 2};
+    progress.setCopybook(settings);
+    progress.clear();
+    progress.save();
+    const Progress back(path);
+    QCOMPARE(back.copybook(), settings);
+    QCOMPARE(back.best(code("а"), Level::Trace).stars, 0);
+    const QJsonObject kept =
+        QJsonDocument::fromJson(contents(path)).object()["copybook"].toObject();
+    QCOMPARE(kept["pen"].toString(), QStringLiteral("bleu"));
+
+    // A letter, and fields left unknown, taken away again.
+    Progress again(path);
+    again.setCopybook({QStringLiteral("Ж"), Level::Watch, std::nullopt, std::nullopt});
+    again.save();
+    QCOMPARE(Progress(path).copybook(),
+             (Progress::Copybook{QStringLiteral("Ж"), Level::Watch, std::nullopt, std::nullopt}));
+}
+
+// A file without the settings (as earlier versions wrote it) or with values
+// this version cannot use reads, stars and all; what cannot be used is left out.
+void TestProgress::copybookSettingsRead_data()
+{
+    QTest::addColumn<QByteArray>("copybook");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("level"); // 0: none
+    QTest::addColumn<int>("speed"); // -1: none
+    QTest::addColumn<int>("leniency");
+    QTest::newRow("none") << QByteArray() << "" << 0 << -1 << -1;
+    QTest::newRow("all") << QByteArray(R"({"model": "кот", "level": 3, "speed": 2, "leniency": 0})")
+                         << "кот" << 3 << 2 << 0;
+    QTest::newRow("out of range")
+        << QByteArray(R"({"model": "кот", "level": 5, "speed": 3, "leniency": -1})") << "кот" << 0
+        << -1 << -1;
+    QTest::newRow("wrong types")
+        << QByteArray(R"({"model": 7, "level": "2", "speed": 1.5, "leniency": true})") << "" << 0
+        << -1 << -1;
+    QTest::newRow("too long a word")
+        << QByteArray(R"({"model": "абвгдежзийклмнопрстуфхцчшщъ", "level": 1})") << "" << 1 << -1
+        << -1;
+    QTest::newRow("not an object") << QByteArray(R"([1, 2])") << "" << 0 << -1 << -1;
+}
+
+void TestProgress::copybookSettingsRead()
+{
+    QFETCH(QByteArray, copybook);
+    QFETCH(QString, model);
+    QFETCH(int, level);
+    QFETCH(int, speed);
+    QFETCH(int, leniency);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("progress.json");
+    QByteArray bytes =
+        R"({"version": 1, "letters": {"а": {"repasser": {"stars": 2, "date": "2026-12-14"}}})";
+    if (!copybook.isEmpty())
+        bytes += R"(, "copybook": )" + copybook;
+    write(path, bytes + "}");
+    Progress progress(path);
+    QCOMPARE(progress.takeNotice(), QString());
+    QCOMPARE(progress.best(code("а"), Level::Trace).stars, 2);
+    const Progress::Copybook read = progress.copybook();
+    QCOMPARE(read.model, model);
+    QCOMPARE(read.level, level ? levels::fromNumber(level) : std::nullopt);
+    QCOMPARE(read.speed, speed >= 0 ? std::optional<int>(speed) : std::nullopt);
+    QCOMPARE(read.leniency, leniency >= 0 ? std::optional<int>(leniency) : std::nullopt);
 }
 
 int main(int argc, char *argv[])

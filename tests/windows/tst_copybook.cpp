@@ -5,8 +5,10 @@
 #include "board/Unit1.h"
 #include "controls/paintbox.h"
 #include "controls/wordfield.h"
+#include "copybook/coach.h"
 #include "core/composition.h"
 #include "core/cp1251.h"
+#include "core/progress.h"
 #include "sheet/UnitMot.h"
 
 #include <QAbstractButton>
@@ -14,7 +16,9 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QShortcut>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
@@ -64,6 +68,15 @@ class TestCopybook : public QObject
     Q_OBJECT
 
 private slots:
+    // The board's copybook keeps what it was left on in the progress file,
+    // which the tests keep in a folder of their own.
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(Progress::defaultPath());
+    }
+    void cleanupTestCase() { QFile::remove(Progress::defaultPath()); }
+
     // The four lines lie where the fonts put them, one font unit three pixels apart.
     void rulingAtTheFontsHeights()
     {
@@ -748,6 +761,76 @@ private slots:
         closeWhenOpen();
         QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
         QCOMPARE(opened, (QList<int>{192, 198}));
+    }
+
+    // The word, level, speed and leniency the copybook was left on come back
+    // when it opens again; a capital chosen on the board since, and the
+    // board's speed with it, win. The board's speed is never the copybook's.
+    void remembersWhereItWasLeft()
+    {
+        QFile::remove(Progress::defaultPath());
+        ProgramWindows windows(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
+        TForm1 &form = windows.board();
+        form.Delai = 0; // Fusée
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const auto panels = [&form] {
+            QList<QImage> shots;
+            for (const char *name : {"PanelEscargot", "PanelPlume", "PanelFusee"})
+                shots << form.findChild<QWidget *>(QLatin1String(name))->grab().toImage();
+            return shots;
+        };
+        const QList<QImage> panelsBefore = panels();
+        const auto open = [&](const std::function<void(CopybookWindow &)> &inside) {
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto *copybook = qobject_cast<CopybookWindow *>(QApplication::activeModalWidget());
+                QVERIFY(copybook);
+                // Closed even when a check inside fails.
+                const auto close = qScopeGuard([copybook] { copybook->reject(); });
+                inside(*copybook);
+                seen = true;
+            });
+            QTest::keyClick(&form, Qt::Key_F2);
+            QVERIFY(seen);
+        };
+        using Speed = ModelAnimation::Speed;
+        open([](CopybookWindow &c) {
+            QCOMPARE(c.letter(), alphabet::capitalA);
+            QCOMPARE(c.animation().speed(), Speed::Fast);
+            QVERIFY(c.chooseWord(QStringLiteral("кот")));
+            c.chooseLevel(Level::Copy);
+            c.chooseSpeed(Speed::Slow);
+            c.coach().setLeniency(strokecheck::Leniency::Exigeant);
+        });
+        const Progress::Copybook kept = Progress(Progress::defaultPath()).copybook();
+        QCOMPARE(kept.model, QStringLiteral("кот"));
+        QCOMPARE(kept.level, Level::Copy);
+        open([](CopybookWindow &c) {
+            QCOMPARE(c.word(), QStringLiteral("кот"));
+            QCOMPARE(c.letter(), quint8(0));
+            QCOMPARE(c.level(), Level::Copy);
+            QCOMPARE(c.animation().speed(), Speed::Slow);
+            QCOMPARE(c.coach().leniency(), strokecheck::Leniency::Exigeant);
+            QCOMPARE(c.coach().exercise().model(), c.animation().strokes());
+            c.chooseLetter(*cp1251::fromUnicode(QChar(u'ш')));
+        });
+        QCOMPARE(form.Delai, 0u);
+        QCOMPARE(panels(), panelsBefore);
+        open([](CopybookWindow &c) { QCOMPARE(c.letter(), *cp1251::fromUnicode(QChar(u'ш'))); });
+
+        auto *zhe = form.findChild<QWidget *>(QStringLiteral("_198"));
+        QTest::mouseClick(zhe, Qt::LeftButton, {}, zhe->rect().center());
+        open([](CopybookWindow &c) {
+            QCOMPARE(c.letter(), quint8(198));
+            QCOMPARE(c.animation().speed(), Speed::Fast);
+            QCOMPARE(c.level(), Level::Copy);
+            QCOMPARE(c.coach().leniency(), strokecheck::Leniency::Exigeant);
+        });
+        QCOMPARE(form.Delai, 0u);
     }
 };
 

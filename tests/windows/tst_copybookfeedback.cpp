@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the copybook answers as the learner writes: green and red strokes, the
-// words for a fault, the pulsing start, the hint, the stars and the progress,
+// words for a fault or a praise, a click that is nothing, the letter it looks
+// like, what is left to write, the pulsing start, the hint and the stroke
+// written in, the stars and the progress and the settings kept,
 // on the learner's day; what it tells of a progress it cannot read or keep;
 // its levels' buttons.
 #include "copybook/coach.h"
@@ -166,6 +168,10 @@ private slots:
     void wrongStrokeIsNamedTurnsRedAndFades();
     void startDotPulses();
     void hintAfterTwoMisses();
+    void thirdMissWritesTheStroke();
+    void clickIsNothing_data();
+    void clickIsNothing();
+    void stillWithAStrokeToWrite();
     void missesCostStars();
     void wordStrokeByStroke();
     void recommencerAsksFirst();
@@ -207,7 +213,9 @@ void TestCopybookFeedback::rightStrokeTurnsGreenAndEndsWithStars()
         const QList<QPointF> path = along(w.geometry(), model[s], scale, move);
         write(w.page(), Device::Mouse, path);
         QCOMPARE(w.page().strokeState(s), CopybookPage::StrokeState::Accepted);
-        QCOMPARE(message(w), QString());
+        // Right at the first try, praised, never twice alike running.
+        const QStringList praises = {"Bien !", "Très bien !", "Bravo !"};
+        QCOMPARE(message(w), praises[s % 3]);
         QVERIFY(near(shot(w.page()), path[path.size() / 2], 1, isGreen));
         QCOMPARE(starsShown(w).isEmpty(), s + 1 < model.size());
     }
@@ -253,10 +261,18 @@ void TestCopybookFeedback::wrongStrokeIsNamedTurnsRedAndFades_data()
                            << "Trop petit";
     QTest::newRow("large") << "с" << copy << "large"
                            << "Trop grand";
-    QTest::newRow("later") << "Т" << trace << "second"
+    QTest::newRow("later") << "Ж" << trace << "second"
                            << "Ce trait vient plus tard";
     QTest::newRow("run on") << "Т" << trace << "first two"
                             << "Il manque un trait";
+    QTest::newRow("scribble") << "о" << trace << "scribble"
+                              << "Un seul trait, sans gribouiller";
+    QTest::newRow("scribble copied") << "о" << copy << "scribble"
+                                     << "Un seul trait, sans gribouiller";
+    QTest::newRow("another letter") << "п" << trace << "и"
+                                    << "On dirait un и";
+    QTest::newRow("another letter copied") << "и" << copy << "п"
+                                           << "On dirait un п";
 }
 
 void TestCopybookFeedback::wrongStrokeIsNamedTurnsRedAndFades()
@@ -283,6 +299,16 @@ void TestCopybookFeedback::wrongStrokeIsNamedTurnsRedAndFades()
         path = along(g, model[1]);
     else if (how == "first two")
         path = along(g, model[0]) + along(g, model[1]);
+    else if (how == "scribble") {
+        // Round and round over the letter's start, as a child's scrawl goes.
+        path.clear();
+        const QPointF start = g.inLearner(model[0].first());
+        for (int i = 0; i < 200; ++i)
+            path << start + QPointF(30 * std::cos(i * 0.3), 30 * std::sin(i * 0.3) + i * 0.1);
+    } else if (how.size() == 1) {
+        // The first stroke of the letter it looks like, where this one is written.
+        path = along(g, letterStrokes(w.window.fonts().sans, code(how.toUtf8().constData()))[0]);
+    }
     write(w.page(), Device::Mouse, path);
 
     QCOMPARE(message(w), expected);
@@ -337,7 +363,7 @@ void TestCopybookFeedback::startDotPulses()
 }
 
 // At the second miss on a stroke the model writes it again, in orange over
-// the learner's cell; not at the first miss, nor at the third.
+// the learner's cell; not at the first miss.
 void TestCopybookFeedback::hintAfterTwoMisses()
 {
     Lesson w(code("о"), CopybookWindow::Level::Copy);
@@ -361,11 +387,112 @@ void TestCopybookFeedback::hintAfterTwoMisses()
     // The whole stroke lies along the model's, where it is to be written.
     for (QPointF p : w.model()[0])
         QVERIFY(near(shot(w.page()), g.inLearner(p), 2, isOrange));
+}
 
+// At the third miss on a stroke it is written for the learner, green along
+// the model's, and the letter goes on; the stars count the misses.
+void TestCopybookFeedback::thirdMissWritesTheStroke()
+{
+    Lesson w(code("Н"), CopybookWindow::Level::Trace);
+    const StrokeList model = w.model();
+    QCOMPARE(model.size(), 2);
+    const PageGeometry &g = w.geometry();
+    const QList<QPointF> wrong = reversed(along(g, model[0]));
+    for (int miss = 1; miss <= 2; ++miss) {
+        write(w.page(), Device::Mouse, wrong);
+        QCOMPARE(message(w), QStringLiteral("Dans l'autre sens"));
+        QCOMPARE(w.coach().exercise().nextStroke(), 0);
+    }
     write(w.page(), Device::Mouse, wrong);
-    QCOMPARE(w.page().hintStroke(), -1);
-    runHint();
-    QCOMPARE(count(shot(w.page()), g.learnerCell, isOrange), rest);
+    QCOMPARE(message(w), QStringLiteral("Regarde : je l'écris pour toi"));
+    QCOMPARE(w.coach().exercise().nextStroke(), 1);
+    QCOMPARE(w.page().hintStroke(), 0); // written before the learner's eyes
+    w.ticks(CopybookCoach::fadeFrames);
+    for (int i = 0; i < 100000 && !w.page().hintAnimation().isFinished(); ++i)
+        w.page().hintAnimation().tick();
+    QCOMPARE(w.page().learnerStrokes().size(), 1); // the red ones gone, the written one kept
+    QCOMPARE(w.page().learnerStrokes()[0], model[0]);
+    QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Accepted);
+    write(w.page(), Device::Mouse, along(g, model[1]));
+    QCOMPARE(w.page().strokeState(1), CopybookPage::StrokeState::Accepted);
+    for (QPointF p : model[0])
+        QVERIFY(near(shot(w.page()), g.inLearner(p), 2, isGreen));
+    QCOMPARE(w.coach().starsShown(), 1);
+    QCOMPARE(w.progress.best(code("Н"), Level::Trace).stars, 1);
+}
+
+// A press and release without moving is no stroke: nothing said, no miss,
+// nothing left on the page, and the letter goes on as before.
+void TestCopybookFeedback::clickIsNothing_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::newRow("mouse") << int(Device::Mouse);
+    QTest::newRow("touch") << int(Device::Touch);
+    QTest::newRow("tablet") << int(Device::Tablet);
+}
+
+void TestCopybookFeedback::clickIsNothing()
+{
+    QFETCH(int, device);
+    Lesson w(code("Н"), CopybookWindow::Level::Trace);
+    const StrokeList model = w.model();
+    const PageGeometry &g = w.geometry();
+    write(w.page(), Device::Mouse, along(g, model[0]));
+    const QString praise = message(w);
+    const QPointF at = g.inLearner(model[1][model[1].size() / 2]);
+    write(w.page(), Device(device), {at, at});
+    QCOMPARE(w.page().learnerStrokes().size(), 1);
+    QCOMPARE(message(w), praise);
+    QCOMPARE(w.coach().exercise().misses(), 0);
+    QVERIFY(!w.coach().isBusy());
+    write(w.page(), Device::Mouse, along(g, model[1]));
+    QCOMPARE(w.coach().starsShown(), 3);
+}
+
+// Still for about three seconds on the learner's clock with strokes to write:
+// told what is left, once, and the next stroke's start pulses. Not before,
+// not at the first stroke, and not once the letter is done.
+void TestCopybookFeedback::stillWithAStrokeToWrite()
+{
+    FixedClock clock(QDateTime(QDate(2031, 2, 28), QTime(10, 0)));
+    Lesson w(code("Ж"), CopybookWindow::Level::Trace);
+    const StrokeList model = w.model();
+    QCOMPARE(model.size(), 3);
+    const PageGeometry &g = w.geometry();
+    const QPointF start = g.inLearner(model[1].first());
+    const QRectF around(start - QPointF(40, 40), QSizeF(80, 80));
+    const auto after = [&](int ms) {
+        clock.set(clock.now().addMSecs(ms));
+        w.ticks(1);
+    };
+    after(CopybookCoach::stillMs);
+    QCOMPARE(message(w), QString()); // nothing written yet: nothing to tell
+
+    write(w.page(), Device::Mouse, along(g, model[0]));
+    const QString praise = message(w);
+    const int rest = count(shot(w.page()), around, isOrange);
+    after(CopybookCoach::stillMs - 100);
+    QCOMPARE(message(w), praise);
+    after(100);
+    QCOMPARE(message(w), QStringLiteral("Il reste 2 traits à écrire"));
+    int largest = 0;
+    for (int i = 0; i < CopybookCoach::pulseFrames; ++i) {
+        w.ticks(1);
+        largest = std::max(largest, count(shot(w.page()), around, isOrange));
+    }
+    QVERIFY2(largest > rest * 3 / 2 + 20, qPrintable(QString("%1 %2").arg(rest).arg(largest)));
+    QCOMPARE(count(shot(w.page()), around, isOrange), rest);
+    w.window.showMessage(QString());
+    after(CopybookCoach::stillMs);
+    QCOMPARE(message(w), QString()); // told once
+
+    write(w.page(), Device::Mouse, along(g, model[1]));
+    after(CopybookCoach::stillMs);
+    QCOMPARE(message(w), QStringLiteral("Il reste un trait à écrire"));
+    write(w.page(), Device::Mouse, along(g, model[2]));
+    const QString done = message(w);
+    after(CopybookCoach::stillMs);
+    QCOMPARE(message(w), done);
 }
 
 void TestCopybookFeedback::missesCostStars()
@@ -441,8 +568,11 @@ void TestCopybookFeedback::leniencyStartsAgain()
     auto *box = w.window.findChild<QComboBox *>(QStringLiteral("Exigence"));
     QVERIFY(box);
     QCOMPARE(box->currentText(), QStringLiteral("Normal"));
-    // Off the model by about half the x-height: too far for a strict teacher only.
-    const QList<QPointF> shifted = along(w.geometry(), w.model()[0], 1, {0, 7});
+    // A hand that shakes a little: too much for a strict teacher only.
+    Stroke shaking;
+    for (qsizetype i = 0; i < w.model()[0].size(); ++i)
+        shaking << w.model()[0][i] + QPointF(0, 5 * std::sin(double(i) * 0.8));
+    const QList<QPointF> shifted = along(w.geometry(), shaking);
     const QList<std::pair<int, bool>> rows = {{2, false}, {0, true}};
     for (auto [index, passes] : rows) {
         box->setCurrentIndex(index);
@@ -630,7 +760,7 @@ void TestCopybookFeedback::screenFollowsThePen_data()
 void TestCopybookFeedback::screenFollowsThePen()
 {
     QFETCH(int, level);
-    Lesson w(code("Т"), CopybookWindow::Level(level));
+    Lesson w(code("Ж"), CopybookWindow::Level(level));
     const StrokeList model = w.model();
     QVERIFY(model.size() > 2);
     const PageGeometry &g = w.geometry();
