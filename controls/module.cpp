@@ -9,6 +9,7 @@
 #include <QLibrary>
 #include <QSysInfo>
 
+#include <cstring>
 #include <elf.h>
 #include <optional>
 

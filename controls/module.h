@@ -3,8 +3,8 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // A module beside the program exports one function, veliskModule, which
 // says what the module is: the interface it implements, the version of that
