@@ -448,7 +448,10 @@ void TestInstallationX11::copybookOpensFromTheDesktop()
     second.start(program, command.mid(1));
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY(waitUntil([&] { return copybook.isViewable(); }));
+    // It is the window made active, not a new one over it.
+    QVERIFY(waitUntil([&] {
+        return copybook.isViewable() && run("xdotool", {"getactivewindow"}) == copybook.id;
+    }));
     QCOMPARE(copybooks().size(), 1);
 }
 
