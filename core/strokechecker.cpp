@@ -251,7 +251,7 @@ double strayFactor(double modelLength, double unit)
 // and scale it by at most heldScale, so that a letter written elsewhere still
 // shows as written elsewhere.
 constexpr double placeTolerance = 0.3;
-constexpr double heldScale = 1.15;
+constexpr double heldScale = 1.1;
 
 Fit held(Fit fit, const QList<Pair> &pairs, double unit)
 {
@@ -465,13 +465,7 @@ bool sharesStrokesBefore(const Rival &rival, const StrokeList &model, qsizetype 
 
 // Where a rival word's line differs from the model's: it starts as the
 // model's and ends as the model's moved by the difference of their letters'
-// widths. Both windows reach a letter height further either way, and the
-// learner's line is cut where it passes nearest their ends.
-struct Window
-{
-    Stroke model, rival, learner;
-};
-
+// widths. The window reaches a letter height further either way.
 qsizetype walkedBack(const Stroke &s, qsizetype from, double reach)
 {
     double walked = 0;
@@ -492,58 +486,75 @@ qsizetype walkedOn(const Stroke &s, qsizetype from, double reach)
     return from;
 }
 
-// The learner's point nearest to p, about the same part of its length.
-qsizetype nearestAbout(const Stroke &learner, QPointF p, double part, qsizetype from)
+// The learner's point nearest to p among those about the same part of its
+// length (within a letter height of it): a line crosses itself in loops, so
+// the nearest point of all may be another part of it. walked: the length up
+// to each of the learner's points as written, which the fit scales.
+qsizetype nearestAbout(const Stroke &learner, const QList<double> &walked, const Fit &fit,
+                       QPointF p, double part, double reach, qsizetype from)
 {
-    const qsizetype n = learner.size();
-    const qsizetype reach = std::max<qsizetype>(8, n / 5);
-    const qsizetype at = qsizetype(part * double(n - 1));
-    qsizetype best = std::clamp(at, from, n - 1);
+    const double target = part * walked.last() * fit.scale;
+    qsizetype best = from;
     double nearest = std::numeric_limits<double>::infinity();
-    for (qsizetype i = std::max(from, at - reach); i <= std::min(n - 1, at + reach); ++i)
-        if (const double d = distance(learner[i], p); d < nearest) {
+    for (qsizetype i = from; i < learner.size(); ++i) {
+        const double at = walked[i] * fit.scale;
+        if (at < target - reach)
+            continue;
+        if (at > target + reach)
+            break;
+        if (const double d = distance(fit(learner[i]), p); d < nearest) {
             nearest = d;
             best = i;
         }
+    }
     return best;
 }
 
 constexpr double wordLine = 10; // letter heights: longer, a stroke joins letters
+// Where a word differs from its rival, the rival's distance over the model's.
+constexpr double windowMargin = 0.8;
 
-// Empty when the two lines differ all along (a letter's stroke): then the
-// whole strokes are compared.
-std::optional<Window> windowOf(const Stroke &model, const Stroke &rival, const Stroke &fitted,
-                               double unit)
+bool same(QPointF a, QPointF b)
 {
-    constexpr double same = 1e-6;
-    const qsizetype nm = model.size(), nr = rival.size();
-    qsizetype prefix = 0;
-    while (prefix < std::min(nm, nr) && distance(model[prefix], rival[prefix]) < same)
-        ++prefix;
-    const QPointF moved = rival.last() - model.last();
-    qsizetype suffix = 0;
-    while (suffix < std::min(nm, nr) - prefix &&
-           distance(model[nm - 1 - suffix] + moved, rival[nr - 1 - suffix]) < same)
-        ++suffix;
-    if (prefix < 2 && suffix < 2)
-        return std::nullopt;
-    const qsizetype from = walkedBack(model, std::min(prefix, nm - 1), unit);
-    const qsizetype modelTo = walkedOn(model, std::max(from, nm - 1 - suffix), unit);
-    const qsizetype rivalTo = walkedOn(rival, std::max(from, nr - 1 - suffix), unit);
-    // A window that reaches an end of the line takes the learner's end too:
-    // what the learner wrote past the model's end may be the rival's.
-    const qsizetype learnerFrom =
-        from == 0 ? 0 : nearestAbout(fitted, model[from], double(from) / double(nm - 1), 0);
-    const qsizetype learnerTo =
-        modelTo == nm - 1
-            ? fitted.size() - 1
-            : nearestAbout(fitted, model[modelTo], double(modelTo) / double(nm - 1), learnerFrom);
-    return Window{model.mid(from, modelTo - from + 1), rival.mid(from, rivalTo - from + 1),
-                  fitted.mid(learnerFrom, learnerTo - learnerFrom + 1)};
+    return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
 }
 
+// The line's window [from, to] and the learner's line cut where it passes
+// nearest its ends, both resampled alike, the learner's moved onto it where
+// it is on average: a word's line drifts, and only the shape here counts.
+struct Local
+{
+    Stroke line, learner;
+};
+
+Local localOf(const Stroke &line, qsizetype from, qsizetype to, double fromPart, double toPart,
+              const Stroke &learner, const QList<double> &learnerWalked, const Fit &fit,
+              double unit, double xHeight)
+{
+    const qsizetype start =
+        from == 0 ? 0 : nearestAbout(learner, learnerWalked, fit, line[from], fromPart, unit, 0);
+    const qsizetype end = to == line.size() - 1 ? learner.size() - 1
+                                                : nearestAbout(learner, learnerWalked, fit,
+                                                               line[to], toPart, unit, start);
+    Stroke window = line.mid(from, to - from + 1), cut;
+    for (qsizetype i = start; i <= end; ++i)
+        cut.append(fit(learner[i]));
+    const qsizetype count = pointCount(window, xHeight);
+    Local local{resample(window, count), resample(cut, count)};
+    QPointF shift;
+    for (qsizetype i = 0; i < count; ++i)
+        shift += local.line[i] - local.learner[i];
+    shift /= double(count);
+    for (QPointF &p : local.learner)
+        p += shift;
+    return local;
+}
+
+// The strokes as given, for a word's line: rawStroke and rawModel, whose
+// points a rival word shares with the model exactly.
 const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const Stroke &stroke,
-                     const StrokeList &model, const Options &options)
+                     const StrokeList &model, const Stroke &rawStroke, const Stroke &rawModel,
+                     const Options &options)
 {
     const qsizetype next = before.size();
     const double u = unitOf(options);
@@ -559,29 +570,68 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
     modelPairs.append(own);
     bool modelSized = false;
     const Fit modelFit = fitOf(modelPairs, options, &modelSized);
-    Stroke fitted;
-    for (QPointF p : stroke)
-        fitted.append(modelFit(p));
-    double bestLocal = rivalMargin;
+    const bool line = length(own.model) > wordLine * u;
+    const Stroke &m = rawModel;
+    QList<double> modelWalked, learnerWalked;
+    if (line) {
+        modelWalked = QList<double>(m.size(), 0);
+        for (qsizetype i = 1; i < m.size(); ++i)
+            modelWalked[i] = modelWalked[i - 1] + distance(m[i - 1], m[i]);
+        learnerWalked = QList<double>(rawStroke.size(), 0);
+        for (qsizetype i = 1; i < rawStroke.size(); ++i)
+            learnerWalked[i] = learnerWalked[i - 1] + distance(rawStroke[i - 1], rawStroke[i]);
+    }
+    double bestLocal = windowMargin;
     for (const Rival &rival : options.rivals) {
         if (!sharesStrokesBefore(rival, model, next))
             continue;
-        // A line of several letters only: a letter's own stroke is compared whole.
-        const auto w = length(own.model) > wordLine * u
-                           ? windowOf(model[next], rival.strokes[next], fitted, u)
-                           : std::nullopt;
-        if (w) {
-            if (w->learner.size() < 2)
-                continue;
-            const qsizetype count = pointCount(w->model, options.xHeight);
-            const Stroke learner = resample(w->learner, count);
-            const double mine =
-                frechet(learner, resample(w->model, count), std::numeric_limits<double>::infinity())
-                    .frechet;
-            const double limit = std::min(t.shape * u, bestLocal * mine);
-            const double theirs = frechet(learner, resample(w->rival, count), limit).frechet;
-            if (theirs < limit) {
-                bestLocal = theirs / std::max(mine, 1e-9);
+        // A line of several letters: compared only where the rival differs.
+        const Stroke &r = rival.strokes[next];
+        const qsizetype nm = m.size(), nr = r.size();
+        qsizetype prefix = 0, suffix = 0;
+        if (line) {
+            while (prefix < std::min(nm, nr) && same(m[prefix], r[prefix]))
+                ++prefix;
+            const QPointF moved = r.last() - m.last();
+            while (suffix < std::min(nm, nr) - prefix &&
+                   same(m[nm - 1 - suffix] + moved, r[nr - 1 - suffix]))
+                ++suffix;
+        }
+        // A rival whose pen lifts elsewhere (ё's dots, й's breve) has a line
+        // of another length (the models' points are evenly spaced): its lifts
+        // tell it apart, not this line.
+        if (line && std::abs(double(nr - nm)) > 0.3 * double(nm))
+            continue;
+        if (prefix >= 2 || suffix >= 2) {
+            const qsizetype from = walkedBack(m, std::min(prefix, nm - 1), u);
+            const qsizetype modelTo = walkedOn(m, std::max(from, nm - 1 - suffix), u);
+            const qsizetype rivalTo = walkedOn(r, std::max(from, nr - 1 - suffix), u);
+            // The rival's length up to a point: the model's before and after
+            // the part that differs, the rival's own within it.
+            const qsizetype middleFrom = std::max<qsizetype>(prefix - 1, 0);
+            double rivalMiddle = 0;
+            for (qsizetype i = middleFrom + 1; i <= nr - 1 - suffix; ++i)
+                rivalMiddle += distance(r[i - 1], r[i]);
+            const double modelMiddle = modelWalked[nm - 1 - suffix] - modelWalked[middleFrom];
+            const double modelTotal = modelWalked.last();
+            const double rivalTotal = modelTotal - modelMiddle + rivalMiddle;
+            const double rivalAtTo =
+                rivalTo == nr - 1 ? rivalTotal
+                                  : rivalTotal - (modelTotal - modelWalked[rivalTo - (nr - nm)]);
+            const double fromPart = modelWalked[from] / modelTotal;
+            const Local mine =
+                localOf(m, from, modelTo, fromPart, modelWalked[modelTo] / modelTotal, rawStroke,
+                        learnerWalked, modelFit, u, options.xHeight);
+            const Local theirs =
+                localOf(r, from, rivalTo, modelWalked[from] / rivalTotal, rivalAtTo / rivalTotal,
+                        rawStroke, learnerWalked, modelFit, u, options.xHeight);
+            // Beyond the limit over the margin, the model's distance only
+            // matters as being beyond it.
+            const double own = frechet(mine.learner, mine.line, t.shape * u / bestLocal).frechet;
+            const double limit = std::min(t.shape * u, bestLocal * own);
+            const double other = frechet(theirs.learner, theirs.line, limit).frechet;
+            if (other < limit) {
+                bestLocal = other / std::max(own, 1e-9);
                 found = &rival;
             }
             continue;
@@ -637,6 +687,30 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
     return found;
 }
 
+// A fiftieth of an x-height: far below the resampling's sixth.
+constexpr double thinSpacing = 0.02;
+
+Stroke thinned(const Stroke &stroke, double spacing)
+{
+    if (stroke.size() < 3)
+        return stroke;
+    Stroke kept{stroke.first()};
+    for (qsizetype i = 1; i + 1 < stroke.size(); ++i)
+        if (distance(stroke[i], kept.last()) >= spacing)
+            kept.append(stroke[i]);
+    kept.append(stroke.last());
+    return kept;
+}
+
+StrokeList thinned(const StrokeList &strokes, double spacing)
+{
+    StrokeList out;
+    out.reserve(strokes.size());
+    for (const Stroke &s : strokes)
+        out.append(thinned(s, spacing));
+    return out;
+}
+
 } // namespace
 
 Thresholds thresholds(Leniency leniency)
@@ -683,9 +757,15 @@ Stroke resample(const Stroke &stroke, qsizetype count)
     return points;
 }
 
-Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const Stroke &stroke,
-                    const Options &options)
+Verdict checkStroke(const StrokeList &givenModel, const StrokeList &givenAccepted,
+                    const Stroke &givenStroke, const Options &options)
 {
+    // Points far closer than the resampling's are left out once: a model
+    // drawn from curves has many, and every comparison walks them.
+    const double spacing = thinSpacing * options.xHeight;
+    const StrokeList model = thinned(givenModel, spacing);
+    const StrokeList accepted = thinned(givenAccepted, spacing);
+    const Stroke stroke = thinned(givenStroke, spacing);
     Verdict verdict;
     const qsizetype next = accepted.size();
     verdict.modelStroke = next;
@@ -709,7 +789,8 @@ Verdict checkStroke(const StrokeList &model, const StrokeList &accepted, const S
     verdict.measures = expected.measures;
     verdict.fault = judge(expected, options);
     if (verdict.fault != Fault::TooSmall && verdict.fault != Fault::TooLarge) {
-        if (const Rival *rival = rivalOf(verdict.measures, before, stroke, model, options)) {
+        if (const Rival *rival = rivalOf(verdict.measures, before, stroke, model, givenStroke,
+                                         givenModel[next], options)) {
             verdict.fault = Fault::LooksLike;
             verdict.looksLike = rival->letter;
             return verdict;

@@ -197,8 +197,15 @@ private slots:
     void confusable();
     void rates();
     void extraAndMergedStrokes();
+    void clicksAndScribbles_data();
+    void clicksAndScribbles();
+    void ownHeight();
+    void placeOverModel_data();
+    void placeOverModel();
     void word_data();
     void word();
+    void wordsTellLettersApart_data();
+    void wordsTellLettersApart();
 };
 
 void TestStrokeChecker::resampling_data()
@@ -261,12 +268,13 @@ void TestStrokeChecker::letters()
             QVERIFY2(back.verdicts[i].fault == Fault::Backwards,
                      qPrintable("stroke " + which + ": " + describe(back)));
             // Fitted, the first part of a stroke that is nearly straight is a
-            // smaller whole one: only the strokes after it can show it.
+            // smaller whole one: only the strokes after it can show it, and a
+            // letter of one such stroke (г) has none.
             const Attempt part = checkAttempt(model, firstPartOf(model, i, 0.6), normal);
             if (placement == Placement::InPlace)
                 QVERIFY2(part.verdicts[i].fault == Fault::Shape,
                          qPrintable("stroke " + which + ": " + describe(part)));
-            else
+            else if (model.size() > 1)
                 QVERIFY2(!part.passed(), qPrintable("stroke " + which + ": " + describe(part)));
         }
         const Attempt start = checkAttempt(model, startedAtOtherEnd(model, i), normal);
@@ -428,6 +436,125 @@ void TestStrokeChecker::extraAndMergedStrokes()
     }
 }
 
+// A press and release that does not move is no stroke, except where the
+// model's next stroke is itself a dot; a stroke far longer than the model's,
+// or turning on itself, is a scribble.
+void TestStrokeChecker::clicksAndScribbles_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<int>("accepted"); // the model's strokes written before
+    QTest::addColumn<Stroke>("stroke");
+    QTest::addColumn<Fault>("fault");
+    const StrokeList a = modelOf(code("а"));
+    const QPointF start = a[0].first();
+    QTest::newRow("a click") << "а" << 0 << Stroke{start} << Fault::Dot;
+    QTest::newRow("a click that wanders a pixel")
+        << "а" << 0 << Stroke{start, start + QPointF(1, 0), start + QPointF(1, 1)} << Fault::Dot;
+    const StrokeList yo = modelOf(code("ё"));
+    QVERIFY(yo.size() == 3);
+    QTest::newRow("ё's dot clicked") << "ё" << 1 << Stroke{yo[1].first()} << Fault::None;
+
+    // Back and forth across the first stroke's start, five times its length.
+    Stroke zigzag;
+    const double reach = length(a[0]) / 2;
+    for (int k = 0; k <= 10; ++k)
+        zigzag.append(start + QPointF(k % 2 ? reach : 0, 0.1 * k));
+    QTest::newRow("a scribble") << "а" << 0 << zigzag << Fault::Scribble;
+    // The stroke with three small rounds turned in its middle.
+    const StrokeList o = modelOf(code("о"));
+    Stroke loops = o[0].mid(0, o[0].size() / 2);
+    const QPointF middle = loops.last();
+    for (int k = 0; k <= 3 * 24; ++k) {
+        const double angle = 2 * M_PI * k / 24;
+        loops.append(middle + 0.3 * xHeight * QPointF(std::sin(angle), 1 - std::cos(angle)));
+    }
+    loops.append(o[0].mid(o[0].size() / 2));
+    QTest::newRow("turning on itself") << "о" << 0 << loops << Fault::Scribble;
+}
+
+void TestStrokeChecker::clicksAndScribbles()
+{
+    QFETCH(QString, letter);
+    QFETCH(int, accepted);
+    QFETCH(Stroke, stroke);
+    QFETCH(Fault, fault);
+    const StrokeList model = modelOf(code(letter));
+    for (Placement p : {Placement::InPlace, Placement::Fitted}) {
+        const Verdict v = checkStroke(model, model.mid(0, accepted), stroke, options(p));
+        QCOMPARE(faultName(v.fault), faultName(fault));
+    }
+}
+
+// Limits are in the letter's own height: a capital written with the same
+// waver relative to its size as a small letter is judged alike, though its
+// waver is twice as many font units.
+void TestStrokeChecker::ownHeight()
+{
+    const double capital = ruling.baseline - ruling.capital;
+    QVERIFY(capital > 1.5 * xHeight);
+    // A waver across each stroke of 0.22 of the letter's height.
+    const auto wavering = [](const StrokeList &strokes, double amplitude) {
+        StrokeList out;
+        for (const Stroke &s : strokes) {
+            Stroke m;
+            for (qsizetype i = 0; i < s.size(); ++i)
+                m.append(s[i] + QPointF(amplitude * std::sin(double(i) / 7), 0));
+            out.append(m);
+        }
+        return out;
+    };
+    const StrokeList big = modelOf(code("Ш")), small = modelOf(code("ш"));
+    Options asCapital = options(Placement::InPlace);
+    asCapital.height = capital;
+    const Attempt capitalKindly = checkAttempt(big, wavering(big, 0.22 * capital), asCapital);
+    const Attempt smallKindly =
+        checkAttempt(small, wavering(small, 0.22 * xHeight), options(Placement::InPlace));
+    QVERIFY2(capitalKindly.passed(), qPrintable(describe(capitalKindly)));
+    QVERIFY2(smallKindly.passed(), qPrintable(describe(smallKindly)));
+    // In x-heights, the capital's waver is beyond the limit.
+    const Attempt capitalStrictly =
+        checkAttempt(big, wavering(big, 0.22 * capital), options(Placement::InPlace));
+    QVERIFY2(!capitalStrictly.passed(), qPrintable(describe(capitalStrictly)));
+    QCOMPARE(judging::heightOf(ruling, code("Ш")), capital);
+    QCOMPARE(judging::heightOf(ruling, code("ш")), xHeight);
+}
+
+// Over the model, a letter a little off its place or size is where the model
+// is; one written well away from it is not.
+void TestStrokeChecker::placeOverModel_data()
+{
+    QTest::addColumn<QPointF>("move");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("a fifth of a height right") << QPointF(0.2 * xHeight, 0) << 1.0 << true;
+    QTest::newRow("a fifth of a height up") << QPointF(0, -0.2 * xHeight) << 1.0 << true;
+    QTest::newRow("a tenth larger") << QPointF() << 1.1 << true;
+    QTest::newRow("a height right") << QPointF(xHeight, 0) << 1.0 << false;
+    QTest::newRow("three fifths larger") << QPointF() << 1.6 << false;
+}
+
+void TestStrokeChecker::placeOverModel()
+{
+    QFETCH(QPointF, move);
+    QFETCH(double, scale);
+    QFETCH(bool, passes);
+    for (const char *letter : {"а", "ж", "Д"}) {
+        const StrokeList model = modelOf(code(letter));
+        QPointF centre;
+        qsizetype n = 0;
+        for (const Stroke &s : model)
+            for (QPointF p : s) {
+                centre += p;
+                ++n;
+            }
+        centre /= double(n);
+        const StrokeList attempt =
+            mapped(model, [&](QPointF p) { return centre + scale * (p - centre) + move; });
+        const Attempt a = checkAttempt(model, attempt, options(Placement::InPlace));
+        QVERIFY2(a.passed() == passes, qPrintable(QString(letter) + ": " + describe(a)));
+    }
+}
+
 void TestStrokeChecker::word_data()
 {
     QTest::addColumn<Placement>("placement");
@@ -455,6 +582,40 @@ void TestStrokeChecker::word()
     const Attempt part = checkAttempt(model, firstPartOf(model, longest, 0.6), options(placement));
     QVERIFY(!part.verdicts[longest].passed());
     QVERIFY(!part.passed());
+}
+
+// In words the letters a mark, a hook or a tail sets apart are named.
+void TestStrokeChecker::wordsTellLettersApart_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("looksLike");
+    QTest::newRow("подьезд for подъезд") << "подъезд"
+                                         << "подьезд"
+                                         << "ь";
+    QTest::newRow("щёлк for шёлк") << "шёлк"
+                                   << "щёлк"
+                                   << "щ";
+}
+
+void TestStrokeChecker::wordsTellLettersApart()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, written);
+    QFETCH(QString, looksLike);
+    const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
+    const QByteArray right = *cp1251::fromUnicode(word), wrong = *cp1251::fromUnicode(written);
+    const StrokeList model = wordStrokes(fonts, right);
+    for (Placement p : {Placement::InPlace, Placement::Fitted})
+        for (Leniency l : {Leniency::Indulgent, Leniency::Normal, Leniency::Exigeant}) {
+            const Options judged = judging::wordOptions(fonts, ruling, right, p, l);
+            const Attempt own = checkAttempt(model, model, judged);
+            QVERIFY2(own.passed(), qPrintable(describe(own)));
+            const Attempt other = checkAttempt(model, wordStrokes(fonts, wrong), judged);
+            QVERIFY2(!other.passed(), qPrintable(describe(other)));
+            QCOMPARE(other.verdicts.first().fault, Fault::LooksLike);
+            QCOMPARE(other.verdicts.first().looksLike, looksLike);
+        }
 }
 
 QTEST_GUILESS_MAIN(TestStrokeChecker)

@@ -209,20 +209,22 @@ class TestJudgeRates : public QObject
         for (const QByteArray &word : handmodel::words()) {
             const StrokeList model = wordStrokes(fonts_, word);
             for (Where where : {Where::Over, Where::Beside}) {
-                const StrokeList good = handmodel::write(model, ordinary, where, page_, random);
-                const QByteArray wrongWord = oneWrong(word, random);
-                const StrokeList wrong = handmodel::write(wordStrokes(fonts_, wrongWord), ordinary,
-                                                          where, page_, random);
                 Options options = judging::wordOptions(fonts_, ruling_, word, placementOf(where),
                                                        Leniency::Normal);
-                for (int l = 0; l < 3; ++l) {
-                    options.leniency = leniencies[l];
-                    tables_[l].rows[WordsGood].add(passes(model, good, options, WordsGood));
-                    const bool wrongPassed = passes(model, wrong, options);
-                    tables_[l].rows[WordsWrong].add(!wrongPassed);
-                    if (wrongPassed && l == 1)
-                        passedWrong_
-                            << cp1251::toUnicode(wrongWord) + "/" + cp1251::toUnicode(word);
+                for (int k = 0; k < 2; ++k) {
+                    const StrokeList good = handmodel::write(model, ordinary, where, page_, random);
+                    const QByteArray wrongWord = oneWrong(word, random);
+                    const StrokeList wrong = handmodel::write(wordStrokes(fonts_, wrongWord),
+                                                              ordinary, where, page_, random);
+                    for (int l = 0; l < 3; ++l) {
+                        options.leniency = leniencies[l];
+                        tables_[l].rows[WordsGood].add(passes(model, good, options, WordsGood));
+                        const bool wrongPassed = passes(model, wrong, options);
+                        tables_[l].rows[WordsWrong].add(!wrongPassed);
+                        if (wrongPassed && l == 1)
+                            passedWrong_
+                                << cp1251::toUnicode(wrongWord) + "/" + cp1251::toUnicode(word);
+                    }
                 }
             }
         }
