@@ -3,8 +3,9 @@
 // each stroke of a letter and of a 26-letter word written by the hand model,
 // good and wrong (the word with one letter changed, a stroke run backwards),
 // over the model and beside it, at every leniency, with the letters it may be
-// taken for. Each check's median and 99th percentile, against the floor of
-// resampling the same strokes alone, which any comparison must do first.
+// taken for. Each check's median and 99th percentile, and the 99th percentile
+// against the floor of resampling the longest stroke alone, which any
+// comparison of it must do first.
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/judging.h"
@@ -54,19 +55,25 @@ QList<double> strokeTimes(const StrokeList &model, const StrokeList &attempt,
     return ns;
 }
 
-// Resampling the strokes alone, as the checker resamples them.
+// The floor: resampling the longest of the model's strokes and the learner's
+// stroke beside it, as the checker resamples them, which any comparison of
+// that stroke must do first.
 double floorNs(const StrokeList &model, const StrokeList &attempt, double xHeight)
 {
     volatile double sink = 0;
+    qsizetype longest = 0;
+    for (qsizetype i = 0; i < std::min(model.size(), attempt.size()); ++i)
+        if (length(model[i]) > length(model[longest]))
+            longest = i;
     QList<double> ns;
-    for (int r = 0; r < 20; ++r)
-        for (qsizetype i = 0; i < std::min(model.size(), attempt.size()); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const qsizetype n = 6 * qsizetype(length(model[i]) / xHeight) + 16;
-            sink = sink + double(resample(model[i], n).size() + resample(attempt[i], n).size());
-            ns.append(double(timer.nsecsElapsed()));
-        }
+    for (int r = 0; r < 50; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        const qsizetype n = 6 * qsizetype(length(model[longest]) / xHeight) + 16;
+        sink = sink +
+               double(resample(model[longest], n).size() + resample(attempt[longest], n).size());
+        ns.append(double(timer.nsecsElapsed()));
+    }
     return std::max(spreadOf(ns).median, 1.0);
 }
 
