@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every move of a fast drag reaches the copybook's page in the real program,
+// the first stroke right after the copybook opens included: ten fresh opens,
+// each a drag of А along its model through the X server's test extension,
+// one move every 8 ms. Each stroke is accepted, and the page kept exactly the
+// pixels the pointer went through (VELISK_PRINT_STROKES=1 has it say them).
+#include "support/x11session.h"
+
+#include "core/cp1251.h"
+#include "core/fontset.h"
+#include "core/strokes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace x11;
+
+namespace {
+
+const QSize mainWindowSize(632, 446);
+const QString copybookTitle = QStringLiteral("Cahier - Velisk");
+
+// A pointer moved and pressed through the X server's test extension, on a
+// connection of its own.
+class XPointer
+{
+public:
+    XPointer()
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_))
+            return;
+        const xcb_query_extension_reply_t *test = xcb_get_extension_data(connection_, &xcb_test_id);
+        ok_ = test && test->present;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~XPointer() { xcb_disconnect(connection_); }
+    XPointer(const XPointer &) = delete;
+    XPointer &operator=(const XPointer &) = delete;
+
+    bool isReady() const { return ok_; }
+    void moveTo(QPoint at)
+    {
+        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                            qint16(at.x()), qint16(at.y()), 0);
+        xcb_flush(connection_);
+    }
+    void button(bool down)
+    {
+        xcb_test_fake_input(connection_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
+                            XCB_CURRENT_TIME, root_, 0, 0, 0);
+        xcb_flush(connection_);
+    }
+    // Returns once the server has handled every request sent before.
+    void sync()
+    {
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    xcb_connection_t *connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    bool ok_ = false;
+};
+
+// Pressed at the first point, moved through the others one every 8 ms from a
+// thread of its own (the test's own loop would pace it unevenly), lifted at
+// the last.
+void drag(const QList<QPoint> &points)
+{
+    std::thread pen([&points] {
+        XPointer pointer;
+        pointer.moveTo(points.first());
+        pointer.sync();
+        pointer.button(true);
+        pointer.sync();
+        const auto start = std::chrono::steady_clock::now();
+        for (qsizetype i = 1; i < points.size(); ++i) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(8) * i);
+            pointer.moveTo(points[i]);
+        }
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(8) * points.size());
+        pointer.button(false);
+        pointer.sync();
+    });
+    pen.join();
+}
+
+struct Judged
+{
+    bool accepted = false;
+    QList<QPoint> points;
+};
+
+} // namespace
+
+class TestCopybookCaptureX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyMoveOfTheFirstStrokeKept()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server");
+        QVERIFY2(XPointer().isReady(), "the X server has no XTEST extension");
+        const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_BIN_DIR "/"));
+        QVERIFY(fonts.complete);
+        const StrokeList model = letterStrokes(fonts.sans, alphabet::capitalA);
+        QVERIFY(!model.isEmpty());
+
+        Installation installation(Installation::Fonts::Built);
+        QVERIFY(installation.isComplete());
+        // The copybook left on А at Repasser: each open is ready to be written on.
+        const QString folder = installation.dataPath() + "/velisk";
+        QVERIFY(QDir().mkpath(folder));
+        QFile progress(folder + "/progress.json");
+        QVERIFY(progress.open(QIODevice::WriteOnly));
+        progress.write(R"({"version": 1, "copybook": {"model": "А", "level": 2}})");
+        progress.close();
+        qputenv("VELISK_PRINT_STROKES", "1");
+        auto velisk = installation.start();
+        qunsetenv("VELISK_PRINT_STROKES");
+        const auto main = waitForWindow(*velisk, mainWindowSize);
+        QVERIFY(main);
+
+        QByteArray said;
+        const auto read = [&] { said += velisk->readAllStandardError(); };
+        const auto lines = [&](const char *prefix) {
+            read();
+            QList<QByteArray> found;
+            for (const QByteArray &line : said.split('\n'))
+                if (line.startsWith(prefix))
+                    found << line.mid(qstrlen(prefix));
+            return found;
+        };
+        const auto copybookWindow = [&]() -> std::optional<Window> {
+            for (const Window &w : visibleWindows(velisk->processId()))
+                if (w.name() == copybookTitle)
+                    return w;
+            return std::nullopt;
+        };
+
+        for (int open = 0; open < 10; ++open) {
+            const qsizetype placesBefore = lines("velisk-page: ").size();
+            const qsizetype judgedBefore = lines("velisk-stroke: ").size();
+            run("xdotool", {"windowfocus", "--sync", main->id});
+            run("xdotool", {"key", "F2"});
+            std::optional<Window> copybook;
+            QVERIFY2(waitUntil([&] {
+                         return lines("velisk-page: ").size() > placesBefore &&
+                                (copybook = copybookWindow()) && copybook->isViewable();
+                     }),
+                     qPrintable(QStringLiteral("open %1: no copybook").arg(open + 1)));
+            // Where the learner's cell lies in the window, and its scale.
+            static const QRegularExpression place(R"(^([-\d.]+),([-\d.]+) ([\d.]+)$)");
+            const auto match = place.match(QString::fromLatin1(lines("velisk-page: ").last()));
+            QVERIFY(match.hasMatch());
+            const QPointF origin =
+                QPointF(copybook->origin) +
+                QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+            const double scale = match.captured(3).toDouble();
+
+            // Right away, while the copybook is still busy opening.
+            QList<QList<QPoint>> sent;
+            for (const Stroke &stroke : model) {
+                QList<QPoint> path;
+                for (QPointF p : stroke)
+                    path << (origin + p * scale).toPoint();
+                path.erase(std::unique(path.begin(), path.end()), path.end());
+                drag(path);
+                sent << path;
+            }
+            QList<Judged> judged;
+            QVERIFY2(waitUntil([&] {
+                         const QList<QByteArray> all = lines("velisk-stroke: ");
+                         judged.clear();
+                         for (const QByteArray &line : all.mid(judgedBefore)) {
+                             const QList<QByteArray> fields = line.split(' ');
+                             Judged j{fields.value(1) == "accepted", {}};
+                             for (const QByteArray &xy : fields.mid(2)) {
+                                 const QList<QByteArray> pair = xy.split(',');
+                                 j.points << QPoint(pair.value(0).toInt(), pair.value(1).toInt());
+                             }
+                             judged << j;
+                         }
+                         return judged.size() >= model.size();
+                     }),
+                     qPrintable(QStringLiteral("open %1: %2 of %3 strokes judged")
+                                    .arg(open + 1)
+                                    .arg(judged.size())
+                                    .arg(model.size())));
+            for (qsizetype s = 0; s < model.size(); ++s) {
+                qInfo("open %d, stroke %lld: %lld moves sent, %lld points kept, %s", open + 1,
+                      (long long)s, (long long)sent[s].size(), (long long)judged[s].points.size(),
+                      judged[s].accepted ? "accepted" : "rejected");
+                QCOMPARE(judged[s].points, sent[s]);
+                QVERIFY2(judged[s].accepted,
+                         qPrintable(QStringLiteral("open %1, stroke %2").arg(open + 1).arg(s)));
+            }
+
+            run("xdotool", {"windowfocus", "--sync", copybook->id});
+            run("xdotool", {"key", "Escape"});
+            QVERIFY2(waitUntil([&] { return !copybookWindow(); }),
+                     qPrintable(QStringLiteral("open %1: the copybook stays").arg(open + 1)));
+        }
+        stop(*velisk);
+    }
+};
+
+QTEST_MAIN(TestCopybookCaptureX11)
+#include "tst_copybookcapture_x11.moc"
