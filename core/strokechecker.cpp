@@ -286,15 +286,18 @@ Fit fitOf(const QList<Pair> &pairs, const Options &options, bool *sized)
 
 // quick: only whether it fits counts, and the costly measures are left out
 // as soon as a cheap one fails.
+// resampled: the model stroke already resampled to its count, when one model
+// stroke is compared with many.
 Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> &before,
-                   const Options &options, bool quick = false)
+                   const Options &options, bool quick = false, const Stroke *resampled = nullptr)
 {
     constexpr double unreached = std::numeric_limits<double>::infinity();
     const double u = unitOf(options);
     const Thresholds t = thresholds(options.leniency);
     Comparison result;
     Measures &m = result.measures;
-    const Pair forward = pairOf(stroke, model, options.xHeight);
+    const Pair forward = resampled ? Pair{resample(stroke, resampled->size()), *resampled}
+                                   : pairOf(stroke, model, options.xHeight);
 
     QList<Pair> pairs = before;
     pairs.append(forward);
@@ -393,9 +396,10 @@ Stroke tailOf(const Stroke &stroke, double part)
 bool startedElsewhere(const Stroke &model, const Stroke &stroke, const QList<Pair> &before,
                       const Options &options)
 {
+    const Stroke resampled = resample(model, pointCount(model, options.xHeight));
     for (int step = 1; step <= 20; ++step)
-        if (judge(compare(model, tailOf(stroke, 0.04 * step), before, options, true), options) ==
-            Fault::None)
+        if (judge(compare(model, tailOf(stroke, 0.04 * step), before, options, true, &resampled),
+                  options) == Fault::None)
             return true;
     return false;
 }
