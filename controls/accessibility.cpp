@@ -7,6 +7,8 @@
 #include "controls/panel.h"
 
 #include <QAccessibleWidget>
+#include <QButtonGroup>
+#include <QToolButton>
 
 #include <type_traits>
 
@@ -72,8 +74,74 @@ private:
     QAccessible::Role otherwise_;
 };
 
+// A tool button (the copybook's): one of an exclusive group, its letters,
+// levels and speeds, is a radio button with its checked state. Qt's own
+// toggles such a button without clicking it, so the choice it stands for was
+// never made; here pressing or toggling it clicks it, as the mouse does.
+// Asked each time: the button joins its group after Qt first asks for it.
+class ToolButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit ToolButtonAccessible(QToolButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return choice() ? QAccessible::RadioButton : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return button()->text();
+        return own;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (button()->isCheckable()) {
+            state.checkable = true;
+            state.checked = button()->isChecked();
+        }
+        if (button()->isDown())
+            state.pressed = true;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!button()->isEnabled())
+            return QAccessibleWidget::actionNames();
+        QStringList names{pressAction()};
+        if (button()->isCheckable())
+            names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if ((actionName == pressAction() || actionName == toggleAction()) && button()->isEnabled())
+            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    QToolButton *button() const { return static_cast<QToolButton *>(widget()); }
+    bool choice() const
+    {
+        return button()->isCheckable() && button()->group() && button()->group()->exclusive();
+    }
+};
+
 QAccessibleInterface *veliskControls(const QString &, QObject *object)
 {
+    if (auto *button = qobject_cast<QToolButton *>(object))
+        return new ToolButtonAccessible(button);
     if (auto *image = qobject_cast<TImage *>(object))
         return new ControlAccessible<TImage>(image, QAccessible::Graphic);
     if (auto *panel = qobject_cast<TPanel *>(object))

@@ -475,7 +475,16 @@ void TestAccessibility::sheetActionsTold()
 // their colours and stars, are told in words of their own.
 void TestAccessibility::copybookJudgementTold()
 {
-    copybook::Window w(quint8(210)); // Т, of more than one stroke
+    copybook::Window w(quint8(192));
+    // A letter chosen by a screen reader, which toggles the letter's button:
+    // chosen, checked and told, as by a click.
+    QAccessibleInterface *te = accessible(w.window.findChild<QToolButton *>("Lettre_210"));
+    QCOMPARE(te->role(), QAccessible::RadioButton);
+    QVERIFY(te->state().checkable && !te->state().checked);
+    te->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(w.window.letter(), quint8(210)); // Т, of more than one stroke
+    QVERIFY(te->state().checked);
+    QCOMPARE(told().last(), QString("Lettre Т majuscule, tè"));
     w.window.chooseLevel(CopybookWindow::Level::Trace);
     QCOMPARE(told().last(),
              QString("Niveau 2 : %1").arg(levels::task(CopybookWindow::Level::Trace)));

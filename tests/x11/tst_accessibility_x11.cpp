@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as a screen reader meets it through AT-SPI, on a session
 // bus of the test's own (dbus-run-session) with the accessibility bus that
-// at-spi2-core starts on demand: every control named in French, with its
-// press action, and a press that does what a click does.
+// at-spi2-core starts on demand: every control named in French, letters with
+// their case and reading, a press that does what a click does, and every
+// action and judgement told as a notification, heard on the bus with its
+// message as its name.
 #include "support/x11session.h"
+
+#include "core/exercise.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,13 +19,15 @@ using namespace x11;
 namespace {
 
 const QSize mainSize(632, 446);
+const QSize copybookSize(960, 640);
 
 // The controls of one window that a learner presses.
 QList<QJsonObject> buttons(const QJsonArray &controls)
 {
     QList<QJsonObject> found;
     for (const auto &control : controls) {
-        if (control.toObject().value("role").toString() == "push button")
+        const QString role = control.toObject().value("role").toString();
+        if (role == "push button" || role == "radio button")
             found.append(control.toObject());
     }
     return found;
@@ -35,6 +41,68 @@ QStringList names(const QList<QJsonObject> &controls)
     return found;
 }
 
+// What was heard: "window: message", one a line.
+QStringList heard(const QJsonArray &told)
+{
+    QStringList lines;
+    for (const auto &entry : told)
+        lines.append(entry.toArray().at(0).toString() + ": " + entry.toArray().at(1).toString());
+    return lines;
+}
+
+// The probe, asked one command at a time; its answer is one line of JSON.
+class Probe
+{
+public:
+    Probe()
+    {
+        // Debian's own interpreter, where python3-pyatspi is installed.
+        process_.start("/usr/bin/python3",
+                       {QStringLiteral(VELISK_SOURCE_DIR "/tests/x11/atspi_probe.py")});
+        process_.setReadChannel(QProcess::StandardOutput);
+    }
+    ~Probe()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000))
+            stop(process_);
+    }
+
+    QJsonObject answer()
+    {
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(120000))
+                return {{"error", QString::fromLocal8Bit(process_.readAllStandardError())}};
+        }
+        const QByteArray line = process_.readLine();
+        return QJsonDocument::fromJson(line).object();
+    }
+
+    QJsonObject ask(const char *command)
+    {
+        process_.write(QByteArray(command) + '\n');
+        return answer();
+    }
+
+private:
+    QProcess process_;
+};
+
+// A stroke dragged with the real pointer through points of a window.
+void drag(const Window &window, const QList<QPoint> &path)
+{
+    const auto move = [&](QPoint at) {
+        const QPoint screen = window.origin + at;
+        run("xdotool",
+            {"mousemove", "--sync", QString::number(screen.x()), QString::number(screen.y())});
+    };
+    move(path.first());
+    run("xdotool", {"mousedown", "1"});
+    for (QPoint at : path.mid(1))
+        move(at);
+    run("xdotool", {"mouseup", "1"});
+}
+
 } // namespace
 
 class TestAccessibilityX11 : public QObject
@@ -42,10 +110,10 @@ class TestAccessibilityX11 : public QObject
     Q_OBJECT
 
 private slots:
-    void screenReaderFindsNamedPressableControls();
+    void screenReaderHearsEveryStep();
 };
 
-void TestAccessibilityX11::screenReaderFindsNamedPressableControls()
+void TestAccessibilityX11::screenReaderHearsEveryStep()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server");
     QVERIFY2(!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"), "needs a session bus");
@@ -57,34 +125,96 @@ void TestAccessibilityX11::screenReaderFindsNamedPressableControls()
     auto stopVelisk = qScopeGuard([&velisk] { stop(*velisk); });
     QVERIFY(waitForWindow(*velisk, mainSize));
 
-    // Debian's own interpreter, where python3-pyatspi is installed.
-    QProcess probe;
-    probe.start("/usr/bin/python3", {QStringLiteral(VELISK_SOURCE_DIR "/tests/x11/atspi_probe.py")});
-    QVERIFY(probe.waitForFinished(120000));
-    const QByteArray output = probe.readAllStandardOutput();
-    QCOMPARE(probe.exitCode(), 0);
-    const QJsonObject found = QJsonDocument::fromJson(output).object();
-    QVERIFY2(!found.isEmpty(), output.constData());
+    Probe probe;
+    const QJsonObject ready = probe.answer();
+    QVERIFY2(ready.value("ready").toBool(), QJsonDocument(ready).toJson().constData());
 
-    const QList<QJsonObject> board = buttons(found.value("board").toArray());
-    const QList<QJsonObject> sheet = buttons(found.value("sheet").toArray());
-    QVERIFY2(board.size() >= 44, qPrintable(names(board).join(", ")));
-    QVERIFY2(sheet.size() >= 58, qPrintable(names(sheet).join(", ")));
-    for (const QJsonObject &control : board + sheet) {
-        const QString name = control.value("name").toString();
-        QVERIFY2(!name.isEmpty(), QJsonDocument(control).toJson().constData());
-        // The sheet's greyed keys have no action; every other control can be pressed.
-        if (!control.value("actions").toArray().isEmpty())
-            QVERIFY2(control.value("actions").toArray().contains("Press"), qPrintable(name));
+    // The speed panels say which one is chosen; the snail's, so that each
+    // message of the tracing stands long enough to be read.
+    const QJsonObject speeds = probe.ask("speed");
+    QCOMPARE(speeds.value("Vitesse : escargot, lente").toBool(), true);
+    QCOMPARE(speeds.value("Vitesse : plume, normale").toBool(), false);
+    QCOMPARE(speeds.value("Vitesse : fusée, rapide").toBool(), false);
+
+    // The board: named « Velisk », its controls named and pressable; А chosen
+    // and traced, told at its start and its end.
+    const QJsonObject board = probe.ask("board");
+    QVERIFY2(!board.contains("error"), QJsonDocument(board).toJson().constData());
+    const QList<QJsonObject> boardButtons = buttons(board.value("controls").toArray());
+    QVERIFY2(boardButtons.size() >= 44, qPrintable(names(boardButtons).join(", ")));
+    for (const QJsonObject &control : boardButtons) {
+        QVERIFY2(!control.value("name").toString().isEmpty(),
+                 QJsonDocument(control).toJson().constData());
+        QVERIFY2(control.value("actions").toArray().contains("Press"),
+                 qPrintable(control.value("name").toString()));
     }
     for (const char *name :
-         {"Lettre А", "Lettre Я", "Vitesse : escargot, lente", "Arrêter le tracé",
-          "Entendre la voix de femme", "Mot entier", "Fermer"})
-        QVERIFY2(names(board).contains(QString::fromUtf8(name)), name);
-    for (const char *name : {"Touche й", "Retour arrière", "Majuscule gauche", "FIN",
-                             "Lancer l'animation", "Arrêter l'animation"})
-        QVERIFY2(names(sheet).contains(QString::fromUtf8(name)), name);
-    QCOMPARE(found.value("boardAfterА").toString(), QString("Tracé de la lettre А"));
+         {"Lettre А majuscule, a", "Lettre Я majuscule, ia", "Lettre Ъ majuscule, signe dur",
+          "Vitesse : escargot, lente", "Arrêter le tracé", "Entendre la voix de femme",
+          "Mot entier", "Fermer"})
+        QVERIFY2(names(boardButtons).contains(QString::fromUtf8(name)), name);
+    QCOMPARE(board.value("boardAfterА").toString(),
+             QString("Tracé de la lettre А majuscule, a puis а minuscule, a"));
+    const QStringList boardTold = heard(board.value("told").toArray());
+    QVERIFY2(boardTold == (QStringList{"Velisk: Lettre А majuscule, a : le tracé commence",
+                                       "Velisk: Tracé fini"}),
+             qPrintable(boardTold.join('\n')));
+
+    // The word sheet: its keys can take the focus; а typed on its key and written.
+    const QJsonObject sheet = probe.ask("sheet");
+    QVERIFY2(!sheet.contains("error"), QJsonDocument(sheet).toJson().constData());
+    const QList<QJsonObject> sheetButtons = buttons(sheet.value("controls").toArray());
+    QVERIFY2(sheetButtons.size() >= 58, qPrintable(names(sheetButtons).join(", ")));
+    for (const char *name : {"Touche й minuscule, i krátkaïe", "Touche а minuscule, a",
+                             "Retour arrière", "Majuscule gauche", "FIN", "Lancer l'animation"})
+        QVERIFY2(names(sheetButtons).contains(QString::fromUtf8(name)), name);
+    QCOMPARE(sheet.value("wordBoard").toString(), QString("Tracé du mot а : a"));
+    const QStringList sheetTold = heard(sheet.value("told").toArray());
+    for (const char *line :
+         {"Tramon 1.0 - Velisk: а minuscule, a", "Tramon 1.0 - Velisk: Écriture du mot а : a",
+          "Tramon 1.0 - Velisk: Mot écrit"})
+        QVERIFY2(sheetTold.contains(QString::fromUtf8(line)), qPrintable(sheetTold.join('\n')));
+
+    // The copybook: а chosen at Repasser, then a stroke that is not а's,
+    // judged, and its judgement heard on the bus as the notification's name.
+    const QJsonObject book = probe.ask("copybook");
+    QVERIFY2(!book.contains("error"), QJsonDocument(book).toJson().constData());
+    const QStringList bookTold = heard(book.value("told").toArray());
+    QVERIFY2(bookTold.contains(QString::fromUtf8("Cahier d'écriture: Lettre а minuscule, a")),
+             qPrintable(bookTold.join('\n')));
+    QVERIFY2(bookTold.contains("Cahier d'écriture: " + book.value("level").toString()),
+             qPrintable(bookTold.join('\n')));
+    const auto copybook = waitForWindow(*velisk, copybookSize);
+    QVERIFY(copybook);
+    QRect page;
+    QVERIFY(waitUntil([&] { return (page = pageIn(copybook->shot())).width() > 400; }));
+    // Along the foot of the learner's cell, far from where а starts.
+    QList<QPoint> wrong;
+    const QPoint from(page.center().x() + page.width() / 10, page.center().y() + page.height() / 5);
+    for (int step = 0; step <= 12; ++step)
+        wrong << from + QPoint(step * 8, 0);
+    const qsizetype before = heard(probe.ask("told").value("told").toArray()).size();
+    drag(*copybook, wrong);
+
+    QStringList judgements;
+    for (const auto fault :
+         {strokecheck::Fault::Start, strokecheck::Fault::Backwards, strokecheck::Fault::Shape,
+          strokecheck::Fault::TooSmall, strokecheck::Fault::TooLarge, strokecheck::Fault::Later,
+          strokecheck::Fault::Missing})
+        judgements << "Cahier d'écriture: " + Exercise::message(fault);
+    QStringList all;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     all = heard(probe.ask("told").value("told").toArray());
+                     for (const QString &line : all.mid(before))
+                         if (judgements.contains(line))
+                             return true;
+                     return false;
+                 },
+                 30000),
+             qPrintable(all.join('\n')));
+    // What a screen reader heard, from the letter chosen to the judgement.
+    qInfo().noquote() << "heard:\n" + all.join('\n');
 }
 
 QTEST_GUILESS_MAIN(TestAccessibilityX11)
