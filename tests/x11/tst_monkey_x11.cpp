@@ -625,8 +625,15 @@ void TestMonkeyX11::randomEventsLeaveTheProgramAnswering()
         }
         if (hasEnded())
             QFAIL(report(QStringLiteral("the program ended with no close asked")).constData());
+        // A modal window that closes may leave the main one off the list for
+        // a moment: gone is what stays gone.
+        const auto mainBack = [&] {
+            shownIds_.clear();
+            look();
+            return mainShown().has_value();
+        };
         look();
-        if (!mainShown() && outcome != Outcome::MayMinimise)
+        if (outcome != Outcome::MayMinimise && !mainShown() && !waitUntil(mainBack, minimiseMs))
             QFAIL(report(QStringLiteral("the main window left the screen with no minimise "
                                         "asked"))
                       .constData());
