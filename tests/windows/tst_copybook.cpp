@@ -68,6 +68,36 @@ class TestCopybook : public QObject
     Q_OBJECT
 
 private slots:
+    // While a copybook is shown Qt merges no moves, for any device; once none
+    // is, the merging is as it was, whatever it was.
+    void everyMoveWhileShown()
+    {
+        const auto merging = [] {
+            return std::pair(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents),
+                             QCoreApplication::testAttribute(Qt::AA_CompressTabletEvents));
+        };
+        const auto before = merging();
+        for (const auto &[high, tablet] : {std::pair(true, true), std::pair(true, false)}) {
+            QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, high);
+            QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, tablet);
+            {
+                Window first;
+                QVERIFY(CopybookPage::capturesEveryMove());
+                {
+                    Window second;
+                }
+                QVERIFY(CopybookPage::capturesEveryMove()); // the first is still shown
+                first.window.hide();
+                QCOMPARE(merging(), std::pair(high, tablet));
+                first.window.show();
+                QVERIFY(CopybookPage::capturesEveryMove());
+            }
+            QCOMPARE(merging(), std::pair(high, tablet));
+        }
+        QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, before.first);
+        QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, before.second);
+    }
+
     // The board's copybook keeps what it was left on in the progress file,
     // which the tests keep in a folder of their own.
     void initTestCase()
@@ -326,12 +356,26 @@ private slots:
         Window w;
         QVERIFY(w.window.chooseWord(word));
         w.window.chooseLevel(CopybookWindow::Level::Copy);
-        QSet<QPoint> model;
+        // The model is the curve the board's dots are drawn from: every
+        // point of it next to a dot of the board, every dot next to it.
+        const QPointF onBoard(composition::startX, composition::dotYOffset);
+        QList<QPointF> model;
         for (const Stroke &stroke : w.window.animation().strokes())
             for (QPointF p : stroke)
-                model.insert(p.toPoint() + QPoint(composition::startX, composition::dotYOffset));
+                model.append(p + onBoard);
         QVERIFY(!model.isEmpty());
-        QCOMPARE(model, board);
+        const auto near = [](QPointF a, QPointF b, double reach) {
+            return std::hypot(a.x() - b.x(), a.y() - b.y()) <= reach;
+        };
+        for (QPointF p : model)
+            QVERIFY2(std::any_of(board.begin(), board.end(),
+                                 [&](QPoint dot) { return near(p, QPointF(dot), 1.6); }),
+                     qPrintable(QString("the model at %1,%2 has no dot").arg(p.x()).arg(p.y())));
+        for (QPoint dot : board)
+            QVERIFY2(
+                std::any_of(model.begin(), model.end(),
+                            [&](QPointF p) { return near(p, QPointF(dot), 1.0); }),
+                qPrintable(QString("the dot %1,%2 is off the model").arg(dot.x()).arg(dot.y())));
 
         const QImage page = shot(w.page());
         const PageGeometry &g = w.geometry();

@@ -17,8 +17,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace x11;
@@ -59,6 +59,15 @@ public:
                             XCB_CURRENT_TIME, root_, 0, 0, 0);
         xcb_flush(connection_);
     }
+    // The top-level window under the pointer (a window manager's frame).
+    xcb_window_t under()
+    {
+        xcb_query_pointer_reply_t *reply =
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+        const xcb_window_t child = reply ? reply->child : 0;
+        free(reply);
+        return child;
+    }
     // Returns once the server has handled every request sent before.
     void sync()
     {
@@ -73,13 +82,22 @@ private:
 
 // Pressed at the first point, moved through the others one every 8 ms from a
 // thread of its own (the test's own loop would pace it unevenly), lifted at
-// the last.
-void drag(const QList<QPoint> &points)
+// the last. opening: pressed the moment a new window comes under the
+// pointer, while the program is still busy showing it.
+void drag(const QList<QPoint> &points, const std::function<void()> &opening = {})
 {
-    std::thread pen([&points] {
+    std::thread pen([&points, &opening] {
         XPointer pointer;
         pointer.moveTo(points.first());
         pointer.sync();
+        if (opening) {
+            const xcb_window_t before = pointer.under();
+            opening();
+            const auto since = std::chrono::steady_clock::now();
+            while (pointer.under() == before &&
+                   std::chrono::steady_clock::now() - since < std::chrono::seconds(30))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         pointer.button(true);
         pointer.sync();
         const auto start = std::chrono::steady_clock::now();
@@ -148,36 +166,73 @@ private slots:
             return std::nullopt;
         };
 
-        for (int open = 0; open < 10; ++open) {
-            const qsizetype placesBefore = lines("velisk-page: ").size();
-            const qsizetype judgedBefore = lines("velisk-stroke: ").size();
-            run("xdotool", {"windowfocus", "--sync", main->id});
-            run("xdotool", {"key", "F2"});
-            std::optional<Window> copybook;
-            QVERIFY2(waitUntil([&] {
-                         return lines("velisk-page: ").size() > placesBefore &&
-                                (copybook = copybookWindow()) && copybook->isViewable();
-                     }),
-                     qPrintable(QStringLiteral("open %1: no copybook").arg(open + 1)));
-            // Where the learner's cell lies in the window, and its scale.
+        // Where the learner's cell lies on the screen, and its scale: told by
+        // the page as it is shown.
+        const auto placeOf = [&](const Window &copybook, QPointF &origin, double &scale) {
             static const QRegularExpression place(R"(^([-\d.]+),([-\d.]+) ([\d.]+)$)");
             const auto match = place.match(QString::fromLatin1(lines("velisk-page: ").last()));
-            QVERIFY(match.hasMatch());
-            const QPointF origin =
-                QPointF(copybook->origin) +
-                QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
-            const double scale = match.captured(3).toDouble();
-
-            // Right away, while the copybook is still busy opening.
-            QList<QList<QPoint>> sent;
+            if (!match.hasMatch())
+                return false;
+            origin = QPointF(copybook.origin) +
+                     QPointF(match.captured(1).toDouble(), match.captured(2).toDouble());
+            scale = match.captured(3).toDouble();
+            return true;
+        };
+        const auto pathsOf = [&](QPointF origin, double scale) {
+            QList<QList<QPoint>> paths;
             for (const Stroke &stroke : model) {
                 QList<QPoint> path;
                 for (QPointF p : stroke)
                     path << (origin + p * scale).toPoint();
                 path.erase(std::unique(path.begin(), path.end()), path.end());
-                drag(path);
-                sent << path;
+                paths << path;
             }
+            return paths;
+        };
+        const auto close = [&](const Window &copybook) {
+            run("xdotool", {"windowfocus", "--sync", copybook.id});
+            run("xdotool", {"key", "Escape"});
+            return waitUntil([&] { return !copybookWindow(); });
+        };
+        const auto waitForCopybook = [&](qsizetype placesBefore) {
+            std::optional<Window> copybook;
+            waitUntil([&] {
+                return lines("velisk-page: ").size() > placesBefore &&
+                       (copybook = copybookWindow()) && copybook->isViewable();
+            });
+            return copybook;
+        };
+
+        // Opened once to learn where the cell comes.
+        QPointF origin;
+        double scale = 0;
+        {
+            const qsizetype placesBefore = lines("velisk-page: ").size();
+            run("xdotool", {"windowfocus", "--sync", main->id});
+            run("xdotool", {"key", "F2"});
+            const auto copybook = waitForCopybook(placesBefore);
+            QVERIFY2(copybook, "no copybook");
+            QVERIFY(placeOf(*copybook, origin, scale));
+            QVERIFY(close(*copybook));
+        }
+        const QList<QList<QPoint>> sent = pathsOf(origin, scale);
+
+        for (int open = 1; open <= 10; ++open) {
+            const qsizetype placesBefore = lines("velisk-page: ").size();
+            const qsizetype judgedBefore = lines("velisk-stroke: ").size();
+            run("xdotool", {"windowfocus", "--sync", main->id});
+            // The first stroke begun the moment the copybook is on the screen.
+            drag(sent.first(), [] { run("xdotool", {"key", "F2"}); });
+            for (const QList<QPoint> &path : sent.mid(1))
+                drag(path);
+            const auto copybook = waitForCopybook(placesBefore);
+            QVERIFY2(copybook, qPrintable(QStringLiteral("open %1: no copybook").arg(open)));
+            QPointF at;
+            double atScale = 0;
+            QVERIFY(placeOf(*copybook, at, atScale));
+            QCOMPARE(at, origin); // where it was the first time: written where the model is
+            QCOMPARE(atScale, scale);
+
             QList<Judged> judged;
             QVERIFY2(waitUntil([&] {
                          const QList<QByteArray> all = lines("velisk-stroke: ");
@@ -194,22 +249,19 @@ private slots:
                          return judged.size() >= model.size();
                      }),
                      qPrintable(QStringLiteral("open %1: %2 of %3 strokes judged")
-                                    .arg(open + 1)
+                                    .arg(open)
                                     .arg(judged.size())
                                     .arg(model.size())));
             for (qsizetype s = 0; s < model.size(); ++s) {
-                qInfo("open %d, stroke %lld: %lld moves sent, %lld points kept, %s", open + 1,
+                qInfo("open %d, stroke %lld: %lld moves sent, %lld points kept, %s", open,
                       (long long)s, (long long)sent[s].size(), (long long)judged[s].points.size(),
                       judged[s].accepted ? "accepted" : "rejected");
                 QCOMPARE(judged[s].points, sent[s]);
                 QVERIFY2(judged[s].accepted,
-                         qPrintable(QStringLiteral("open %1, stroke %2").arg(open + 1).arg(s)));
+                         qPrintable(QStringLiteral("open %1, stroke %2").arg(open).arg(s)));
             }
-
-            run("xdotool", {"windowfocus", "--sync", copybook->id});
-            run("xdotool", {"key", "Escape"});
-            QVERIFY2(waitUntil([&] { return !copybookWindow(); }),
-                     qPrintable(QStringLiteral("open %1: the copybook stays").arg(open + 1)));
+            QVERIFY2(close(*copybook),
+                     qPrintable(QStringLiteral("open %1: the copybook stays").arg(open)));
         }
         stop(*velisk);
     }
