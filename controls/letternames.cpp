@@ -88,7 +88,7 @@ QString spoken(quint8 code)
         return translated("espace");
     if (code == '-')
         return translated("trait d’union");
-    const QString letter = cp1251::toUnicode(code);
+    QString letter = cp1251::toUnicode(code);
     if (!alphabet::isLetter(code))
         return letter;
     const QString shown = alphabet::isSmall(code) ? translated("%1 minuscule").arg(letter)

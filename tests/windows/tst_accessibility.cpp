@@ -91,7 +91,7 @@ QStringList shippedNote(quint8 code)
     if (!table.open(QIODevice::ReadOnly))
         qFatal("no notes table");
     for (const QString &line : QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
+        QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() == 9 && fields[0] == QString::number(code))
             return fields;
     }
