@@ -48,32 +48,18 @@ double lengthOf(const Stroke &stroke)
     return total;
 }
 
-// The dots of a stroke run in steps of one unit; a running mean over a few of
-// them takes the steps out, and quadratic curves through the midpoints round
-// what is left, so a fine pen never shows the dots' staircase.
-QPainterPath smoothed(const Stroke &dots)
+// The model's strokes are its curves, finely sampled: the path runs through
+// every point, and a dot is a point the round cap makes round.
+QPainterPath lineThrough(const Stroke &points)
 {
     QPainterPath path;
-    if (dots.isEmpty())
+    if (points.isEmpty())
         return path;
-    if (dots.size() == 1) {
-        path.moveTo(dots.first());
-        path.lineTo(dots.first() + QPointF(0.01, 0));
-        return path;
-    }
-    constexpr qsizetype reach = 2;
-    QPolygonF mean(dots.size());
-    for (qsizetype i = 0; i < dots.size(); ++i) {
-        const qsizetype span = std::min({reach, i, dots.size() - 1 - i});
-        QPointF sum;
-        for (qsizetype j = i - span; j <= i + span; ++j)
-            sum += dots[j];
-        mean[i] = sum / double(2 * span + 1);
-    }
-    path.moveTo(mean.first());
-    for (qsizetype i = 1; i + 1 < mean.size(); ++i)
-        path.quadTo(mean[i], (mean[i] + mean[i + 1]) / 2);
-    path.lineTo(mean.last());
+    path.moveTo(points.first());
+    if (points.size() == 1)
+        path.lineTo(points.first() + QPointF(0.01, 0));
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
     return path;
 }
 
@@ -168,22 +154,20 @@ QPainterPath CopybookPainter::pathOf(QPointF origin, const Stroke &stroke, qsize
     QTransform place;
     place.translate(origin.x(), origin.y());
     place.scale(scale_, scale_);
-    return place.map(smoothed(stroke.first(count)));
+    return place.map(lineThrough(stroke.first(count)));
 }
 
 void CopybookPainter::paintModel(QPointF origin, const StrokeList &strokes, const QColor &colour,
                                  const std::function<qsizetype(qsizetype)> &shown) const
 {
     painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setBrush(Qt::NoBrush);
+    painter_.setPen(inkPen(colour, modelPen * xHeight()));
     for (qsizetype s = 0; s < strokes.size(); ++s) {
         const qsizetype count = shown ? std::min(shown(s), strokes[s].size()) : strokes[s].size();
-        if (look_.smoothModel && count > 0) {
-            painter_.setPen(inkPen(colour, look_.modelWidth));
+        if (count > 0)
             painter_.drawPath(pathOf(origin, strokes[s], count));
-        } else {
-            paintInk(origin, strokes[s], colour, look_.modelWidth, count);
-        }
     }
     painter_.restore();
 }

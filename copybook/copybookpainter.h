@@ -46,6 +46,8 @@ public:
     static constexpr double arrowDistance = 10;
     // The start dot's radius and the arrowhead's size, in x-heights.
     static constexpr double markSize = 0.1;
+    // The model's pen, in x-heights: a school pen, 0.6 mm at 8 mm.
+    static constexpr double modelPen = 0.075;
 
     // scale: the painter's units per font unit.
     CopybookPainter(QPainter &painter, const CopybookRuling &ruling, double scale,
@@ -59,8 +61,9 @@ public:
     // The four lines and the slant guides from left to right, font y 0 at
     // originY; one guide crosses the baseline at anchorX.
     void paintRuling(double left, double right, double originY, double anchorX) const;
-    // The model with its font (0, 0) at origin; shown, when given, says how
-    // many dots of each stroke are written so far.
+    // The model with its font (0, 0) at origin, its strokes as antialiased
+    // paths with round caps; shown, when given, says how many points of each
+    // stroke are written so far.
     void paintModel(QPointF origin, const StrokeList &strokes, const QColor &colour,
                     const std::function<qsizetype(qsizetype)> &shown = {}) const;
     // The model in grey dots, to trace over.

@@ -5,15 +5,16 @@
 
 int ModelAnimation::dotsPerFrame(Speed speed)
 {
+    // The model has four points a unit: one, three and eight units a frame.
     switch (speed) {
     case Speed::Slow:
-        return 1;
+        return 4;
     case Speed::Medium:
-        return 3;
+        return 12;
     case Speed::Fast:
         break;
     }
-    return 8;
+    return 32;
 }
 
 ModelAnimation::Speed ModelAnimation::speedForDelay(quint32 delayMs)

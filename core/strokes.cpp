@@ -3,6 +3,7 @@
 
 #include "core/alphabet.h"
 #include "core/composition.h"
+#include "core/lettermodel.h"
 #include "core/tracer.h"
 #include "core/wordplacement.h"
 
@@ -71,6 +72,60 @@ QList<QPoint> wordDots(const FontFiles &fonts, const QByteArray &word)
         for (QPoint p : letter.dots)
             dots.append(p - board);
     return dots;
+}
+
+StrokeList letterStrokes(const StrokeFont &font, quint8 code)
+{
+    const ModelLetter *model = modelOf(font, code);
+    if (!model)
+        return strokesOf(letterDots(font, code));
+    StrokeList strokes;
+    for (const ModelStroke &stroke : model->strokes)
+        strokes.append(sampledStroke(stroke));
+    return strokes;
+}
+
+StrokeList wordStrokes(const FontFiles &fonts, const QByteArray &word)
+{
+    const QPoint board(composition::startX, composition::dotYOffset);
+    StrokeList strokes;
+    // A stroke that starts where the last one ended (within the dots' own
+    // reach) goes on from it: a join.
+    const auto add = [&strokes](const Stroke &stroke) {
+        if (stroke.isEmpty())
+            return;
+        if (!strokes.isEmpty() && !strokes.last().isEmpty()) {
+            const QPointF gap = stroke.first() - strokes.last().last();
+            if (std::abs(gap.x()) <= 1.0 && std::abs(gap.y()) <= 1.0) {
+                strokes.last().append(stroke.mid(gap.isNull() ? 1 : 0));
+                return;
+            }
+        }
+        strokes.append(stroke);
+    };
+    for (const wordplacement::PlacedLetter &letter : wordplacement::placeWord(word, fonts)) {
+        const StrokeFont &font = fonts.of(letter.form);
+        const ModelLetter *model = modelOf(font, letter.code);
+        const QList<QPoint> record = letterDots(font, letter.code);
+        if (!model || record.isEmpty() || letter.dots.isEmpty()) {
+            for (const Stroke &stroke : strokesOf(letter.dots)) {
+                Stroke moved;
+                for (QPointF p : stroke)
+                    moved.append(p - QPointF(board));
+                add(moved);
+            }
+            continue;
+        }
+        // Where the word board puts the record's origin, in font units.
+        const QPointF origin = QPointF(letter.dots.first() - record.first() - board);
+        for (const ModelStroke &stroke : model->strokes) {
+            Stroke moved = sampledStroke(stroke);
+            for (QPointF &p : moved)
+                p += origin;
+            add(moved);
+        }
+    }
+    return strokes;
 }
 
 StrokeList strokesOf(const QList<QPoint> &dots)

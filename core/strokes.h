@@ -13,11 +13,12 @@
 // on, in font units: 1 unit is one pixel of the letter board, x to the right,
 // y downward, the baseline at y = 75 as in every record.
 //
-// A stroke is the part of a record between two pen lifts; the pen lifts
-// wherever two dots in a row are not neighbours (8-connected). A word's
-// strokes are its continuous lines: its letters' dots, placed as the word
-// board places them, split the same way, so a join makes one stroke of two
-// letters.
+// The model of a letter is the smooth curve its record was drawn from (the
+// letter models, core/lettermodel.h), as points a quarter of a unit apart;
+// a record with no model (a font of other letters) is its own model, cut
+// into strokes wherever two dots in a row are not neighbours (8-connected).
+// A word's strokes are its continuous lines: its letters placed as the word
+// board places them, so a join makes one stroke of two letters.
 
 using Stroke = QList<QPointF>;
 using StrokeList = QList<Stroke>;
@@ -34,15 +35,12 @@ QList<QPoint> wordDots(const FontFiles &fonts, const QByteArray &word);
 
 StrokeList strokesOf(const QList<QPoint> &dots);
 
-inline StrokeList letterStrokes(const StrokeFont &font, quint8 code)
-{
-    return strokesOf(letterDots(font, code));
-}
+// The letter's model, its record's origin at (0, 0); empty when the font has
+// no such letter.
+StrokeList letterStrokes(const StrokeFont &font, quint8 code);
 
-inline StrokeList wordStrokes(const FontFiles &fonts, const QByteArray &word)
-{
-    return strokesOf(wordDots(fonts, word));
-}
+// The word's model, placed as wordDots places its dots.
+StrokeList wordStrokes(const FontFiles &fonts, const QByteArray &word);
 
 // The lines of a copybook page, measured from the isolated letters so that
 // they follow the font: y values in font units (smaller is higher).
