@@ -196,18 +196,21 @@ void TestAccessibilityX11::screenReaderHearsEveryStep()
     const qsizetype before = heard(probe.ask("told").value("told").toArray()).size();
     drag(*copybook, wrong);
 
+    // Whatever the judge finds wrong with it, one of its faults' messages.
     QStringList judgements;
     for (const auto fault :
          {strokecheck::Fault::Start, strokecheck::Fault::Backwards, strokecheck::Fault::Shape,
           strokecheck::Fault::TooSmall, strokecheck::Fault::TooLarge, strokecheck::Fault::Later,
-          strokecheck::Fault::Missing})
+          strokecheck::Fault::Missing, strokecheck::Fault::LooksLike, strokecheck::Fault::Scribble})
         judgements << "Cahier d'écriture: " + Exercise::message(fault);
+    const QString looksLike =
+        "Cahier d'écriture: " + Exercise::message(strokecheck::Fault::LooksLike, "%1").arg("");
     QStringList all;
     QVERIFY2(waitUntil(
                  [&] {
                      all = heard(probe.ask("told").value("told").toArray());
                      for (const QString &line : all.mid(before))
-                         if (judgements.contains(line))
+                         if (judgements.contains(line) || line.startsWith(looksLike))
                              return true;
                      return false;
                  },
