@@ -41,7 +41,7 @@ QString helpText()
     return CopybookCommand::tr(
         "Utilisation : velisk\n"
         "              velisk --practice\n"
-        "              velisk --copybook FICHIER.pdf [--size 4|6|8] TEXTE...\n"
+        "              velisk --copybook FICHIER.pdf [--size 4|6|8] [--free] TEXTE...\n"
         "\n"
         "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
         "il passe au premier plan.\n"
@@ -50,14 +50,19 @@ QString helpText()
         "                          Velisk est déjà ouvert, c'est lui qui passe au\n"
         "                          premier plan et ouvre son cahier.\n"
         "  --copybook FICHIER.pdf  écrit dans FICHIER.pdf les pages de cahier de chaque\n"
-        "                          TEXTE (une lettre ou un mot russe) : le modèle, des\n"
-        "                          lignes à repasser et des lignes à recopier. Aucune\n"
-        "                          fenêtre ne s'ouvre et aucun écran n'est nécessaire ;\n"
-        "                          ce n'est pas un second lancement de Velisk : un\n"
-        "                          Velisk déjà ouvert n'est pas dérangé. Un fichier du\n"
-        "                          même nom n'est remplacé qu'une fois les pages\n"
-        "                          entièrement écrites.\n"
+        "                          TEXTE (une lettre ou un mot russe) : chaque ligne\n"
+        "                          commence par le modèle, puis des lettres à repasser\n"
+        "                          ou de la place pour recopier. Une lettre seule (А, а,\n"
+        "                          Аа ou А а) a sa page de cahier : ses éléments, la\n"
+        "                          majuscule et la minuscule, des syllabes et des mots.\n"
+        "                          Aucune fenêtre ne s'ouvre et aucun écran n'est\n"
+        "                          nécessaire ; ce n'est pas un second lancement de\n"
+        "                          Velisk : un Velisk déjà ouvert n'est pas dérangé.\n"
+        "                          Un fichier du même nom n'est remplacé qu'une fois\n"
+        "                          les pages entièrement écrites.\n"
         "  --size 4|6|8            hauteur des minuscules en millimètres (8 par défaut)\n"
+        "  --free                  une lettre seule est écrite comme un texte, sans sa\n"
+        "                          page de cahier\n"
         "  --help                  affiche cette aide\n"
         "  --version               affiche la version\n"
         "\n"
@@ -88,6 +93,7 @@ struct Request
     bool help = false;
     bool version = false;
     bool practice = false;
+    bool free = false;
 };
 
 using Parsed = std::variant<Request, QString>;
@@ -125,6 +131,9 @@ Parsed parse(const QStringList &arguments)
             request.help = true;
         } else if (argument == QLatin1String("--version")) {
             request.version = true;
+        } else if (argument == QLatin1String("--free")) {
+            request.free = true;
+            sizeGiven = true;
         } else if (argument == QLatin1String("--practice")) {
             request.practice = true;
         } else if (name == QLatin1String("--copybook")) {
@@ -224,8 +233,10 @@ int writePages(const Request &request, int &argc, char **argv, const QString &fo
             const auto bytes = checked(text, fonts);
             if (const QString *reason = std::get_if<QString>(&bytes))
                 return fail(*reason);
-            models.append({text, wordStrokes(fonts, std::get<QByteArray>(bytes))});
         }
+        const quint8 letter = request.free ? 0 : singleLetterOf(request.texts);
+        models = letter ? letterPageModels(fonts, letter, paperFor(QLocale::system()))
+                        : textPageModels(fonts, request.texts);
     } catch (const VeliskError &error) {
         print(stderr, QStringLiteral("velisk : %1\n").arg(error.message()));
         return fontsMissing;

@@ -3,8 +3,14 @@
 
 #include "copybook/copybookpainter.h"
 #include "copybook/palette.h"
+#include "core/alphabet.h"
+#include "core/cp1251.h"
+#include "core/fontset.h"
+#include "core/lettermodel.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QMap>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,21 +30,20 @@ constexpr double margin = 15;
 constexpr double titleHeight = 12;
 constexpr double footerHeight = 7;
 constexpr double sidePad = 1;
-// A page holds as many blocks as leave each at least this many lines, so a
-// block has room for the model, a line to trace and lines to copy; at 8 mm
-// that is one block a page, whose lines all go to the one model.
-constexpr int linesPerBlockAtLeast = 5;
+constexpr double instructionHeight = 6;
+constexpr double instructionPoints = 10;
 
 enum class LineKind
 {
-    Model,
-    Tracing,
-    Empty
+    Trace, // the model, then its grey dots across the line
+    Copy,  // the model, then room to copy it
+    Both   // the model, its dots over half the line, then room
 };
 
 // Room above the capital line and below the descender line, in x-heights:
-// the dots of Ё and the breve of Й stand above the capitals.
-constexpr double roomAbove = 0.5;
+// the dots of Ё and the breve of Й stand above the capitals. Half an
+// x-height between two ruled bands, the exercise book's interline.
+constexpr double roomAbove = 0.25;
 constexpr double roomBelow = 0.25;
 
 struct Block
@@ -46,6 +51,7 @@ struct Block
     int model = 0;
     double xHeightMm = 0;
     double top = 0; // from the top of the page's content
+    int lines = 1;
 };
 
 struct Page
@@ -57,15 +63,8 @@ class Sheet
 {
 public:
     Sheet(const CopybookRuling &ruling, const PageOptions &options, QSizeF content)
-        : ruling_(ruling), content_(content)
+        : ruling_(ruling), content_(content), xHeightMm_(options.xHeightMm)
     {
-        const double nominalPitch = pitch(options.xHeightMm);
-        const double room = content.height() - titleHeight - footerHeight;
-        const int lines = std::max(1, int(std::floor(room / nominalPitch)));
-        const int blocksPerPage = std::max(1, lines / linesPerBlockAtLeast);
-        linesPerBlock_ = std::max(1, lines / blocksPerPage);
-        tracingLines_ = linesPerBlock_ >= 3 ? std::max(1, linesPerBlock_ / 3) : 0;
-        xHeightMm_ = options.xHeightMm;
     }
 
     double unitsPerXHeight() const { return ruling_.baseline - ruling_.xHeight; }
@@ -82,11 +81,11 @@ public:
         return units * xHeightMm / unitsPerXHeight();
     }
 
-    LineKind kindOf(int line) const
+    static LineKind kindOf(int line, int lines)
     {
-        if (line == 0)
-            return LineKind::Model;
-        return line <= tracingLines_ ? LineKind::Tracing : LineKind::Empty;
+        if (lines == 1)
+            return LineKind::Both;
+        return line < std::max(1, lines / 3) ? LineKind::Trace : LineKind::Copy;
     }
 
     // A model too wide for the line is written smaller, ruling and all.
@@ -97,20 +96,46 @@ public:
         return width > room ? xHeightMm_ * room / width : xHeightMm_;
     }
 
+    double headOf(const PageModel &model) const
+    {
+        return model.instruction.isEmpty() ? 0 : instructionHeight;
+    }
+
+    // Exercises that stay together go on one page, each with its least lines;
+    // then the page's spare lines go one at a time to the exercise with the
+    // fewest, so that the ruling reaches the bottom margin.
     QList<Page> paginate(const QList<PageModel> &models) const
     {
-        QList<Page> pages(1);
-        double y = titleHeight;
         const double bottom = content_.height() - footerHeight;
-        for (int i = 0; i < models.size(); ++i) {
-            const double xHeight = xHeightFor(models[i]);
-            const double height = linesPerBlock_ * pitch(xHeight);
-            if (y + height > bottom && !pages.last().blocks.isEmpty()) {
+        QList<Page> pages;
+        double y = bottom;
+        for (int i = 0; i < models.size();) {
+            int end = i + 1;
+            while (end < models.size() && models[end - 1].withNext)
+                ++end;
+            const int least = end - i > 1 ? 1 : 2;
+            double height = 0;
+            for (int j = i; j < end; ++j)
+                height += headOf(models[j]) + least * pitch(xHeightFor(models[j]));
+            if (y + height > bottom || pages.isEmpty()) {
+                if (!pages.isEmpty())
+                    fill(pages.last(), models, bottom - y);
                 pages.append(Page{});
                 y = titleHeight;
             }
-            pages.last().blocks.append({i, xHeight, y});
+            for (int j = i; j < end; ++j)
+                pages.last().blocks.append({j, xHeightFor(models[j]), 0, least});
             y += height;
+            i = end;
+        }
+        if (!pages.isEmpty())
+            fill(pages.last(), models, bottom - y);
+        for (Page &page : pages) {
+            double top = titleHeight;
+            for (Block &block : page.blocks) {
+                block.top = top + headOf(models[block.model]);
+                top = block.top + block.lines * pitch(block.xHeightMm);
+            }
         }
         return pages;
     }
@@ -134,14 +159,31 @@ public:
 
     const CopybookRuling &ruling() const { return ruling_; }
     QSizeF content() const { return content_; }
-    int linesPerBlock() const { return linesPerBlock_; }
 
 private:
+    void fill(Page &page, const QList<PageModel> &models, double spare) const
+    {
+        for (;;) {
+            Block *fewest = nullptr;
+            for (Block &block : page.blocks) {
+                if (pitch(block.xHeightMm) > spare + 1e-6)
+                    continue;
+                const auto rank = [&](const Block &b) {
+                    return std::make_pair(models[b.model].lastFilled, b.lines);
+                };
+                if (!fewest || rank(block) < rank(*fewest))
+                    fewest = &block;
+            }
+            if (!fewest)
+                return;
+            spare -= pitch(fewest->xHeightMm);
+            ++fewest->lines;
+        }
+    }
+
     CopybookRuling ruling_;
     QSizeF content_;
     double xHeightMm_ = 8;
-    int linesPerBlock_ = 1;
-    int tracingLines_ = 0;
 };
 
 class PagePainter
@@ -156,7 +198,8 @@ public:
     {
         QStringList texts;
         for (const Block &block : page.blocks)
-            texts.append(models_[block.model].text);
+            if (!texts.contains(models_[block.model].text))
+                texts.append(models_[block.model].text);
         painter_.setPen(palette::ink);
         const double width = sheet_.content().width();
         const QString name = CopybookPages::tr("Nom : ______  Date : ______");
@@ -173,14 +216,19 @@ public:
 private:
     void paintBlock(const Block &block)
     {
+        const PageModel &model = models_[block.model];
+        if (!model.instruction.isEmpty()) {
+            painter_.setPen(palette::ink);
+            paintText(painter_, {sidePad, block.top - 1.8}, instructionPoints, model.instruction,
+                      Qt::AlignLeft, sheet_.content().width());
+        }
         const double pitch = sheet_.pitch(block.xHeightMm);
-        for (int line = 0; line < sheet_.linesPerBlock(); ++line) {
+        for (int line = 0; line < block.lines; ++line) {
             const double baseline = block.top + line * pitch + sheet_.baselineDrop(block.xHeightMm);
             paintRuling(baseline, block.xHeightMm,
-                        placesOf(models_[block.model], baseline, block.xHeightMm).first().x());
-            const LineKind kind = sheet_.kindOf(line);
-            if (kind != LineKind::Empty)
-                paintModels(models_[block.model], baseline, block.xHeightMm, kind);
+                        placesOf(model, baseline, block.xHeightMm).first().x());
+            paintModels(model, baseline, block.xHeightMm, Sheet::kindOf(line, block.lines),
+                        line == 0);
         }
     }
 
@@ -214,20 +262,22 @@ private:
         return places;
     }
 
-    void paintModels(const PageModel &model, double baseline, double xHeightMm, LineKind kind)
+    void paintModels(const PageModel &model, double baseline, double xHeightMm, LineKind kind,
+                     bool marked)
     {
         const CopybookPainter painter = pen(xHeightMm);
         const QList<QPointF> places = placesOf(model, baseline, xHeightMm);
-        for (qsizetype i = 0; i < places.size(); ++i) {
-            if (kind != LineKind::Model) {
-                painter.paintTracing(places[i], model.strokes);
-                continue;
-            }
-            painter.paintModel(places[i], model.strokes, palette::ink);
-            if (i == 0)
-                for (qsizetype s = 0; s < model.strokes.size(); ++s)
-                    painter.paintMarker(places[i], model.strokes[s], s + 1);
-        }
+        painter.paintModel(places.first(), model.strokes, palette::ink);
+        if (marked)
+            for (qsizetype s = 0; s < model.strokes.size(); ++s)
+                painter.paintMarker(places.first(), model.strokes[s], s + 1);
+        const qsizetype traced =
+            kind == LineKind::Trace ? places.size()
+            : kind == LineKind::Both
+                ? std::min(places.size(), std::max<qsizetype>(2, (places.size() + 1) / 2))
+                : 1;
+        for (qsizetype i = 1; i < traced; ++i)
+            painter.paintTracing(places[i], model.strokes);
     }
 
     QPainter &painter_;
@@ -235,7 +285,161 @@ private:
     const QList<PageModel> &models_;
 };
 
+// The syllables and words of each letter, small letter first on its line.
+struct Practice
+{
+    QStringList syllables, words;
+};
+
+QMap<QString, Practice> practiceList()
+{
+    QMap<QString, Practice> list;
+    QFile file(QStringLiteral(":/letters/syllables.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return list;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (line.startsWith('#') || line.trimmed().isEmpty())
+            continue;
+        const QStringList halves = line.split('|');
+        QStringList syllables = halves.first().split(' ', Qt::SkipEmptyParts);
+        if (syllables.isEmpty())
+            continue;
+        const QString letter = syllables.takeFirst();
+        list.insert(letter, {syllables, halves.value(1).split(' ', Qt::SkipEmptyParts)});
+    }
+    return list;
+}
+
+// What a stroke's element is made of: the join into a letter and out of it
+// are no element a child practises alone.
+bool isPractised(const ModelElement &element)
+{
+    return element.name != QLatin1String("entry") && element.name != QLatin1String("exit") &&
+           element.name != QLatin1String("dot") && !element.segments.isEmpty();
+}
+
+// The elements of the letters, each once, side by side a gap apart.
+StrokeList elementsOf(const FontFiles &fonts, const QList<quint8> &codes, double gap)
+{
+    StrokeList strokes;
+    QStringList named;
+    double x = 0;
+    for (quint8 code : codes) {
+        const ModelLetter *letter = modelOf(fonts.sans, code);
+        if (!letter)
+            continue;
+        for (const ModelStroke &stroke : letter->strokes)
+            for (const ModelElement &element : stroke) {
+                if (!isPractised(element) || named.contains(element.name))
+                    continue;
+                named.append(element.name);
+                Stroke points = sampledStroke(ModelStroke{element});
+                if (points.isEmpty())
+                    continue;
+                double left = points.first().x(), right = left;
+                for (const QPointF &p : points) {
+                    left = std::min(left, p.x());
+                    right = std::max(right, p.x());
+                }
+                for (QPointF &p : points)
+                    p.rx() += x - left;
+                strokes.append(points);
+                x += right - left + gap;
+            }
+    }
+    return strokes;
+}
+
+StrokeList modelOfText(const FontFiles &fonts, const QString &text)
+{
+    const auto bytes = cp1251::fromUnicode(text);
+    return bytes ? wordStrokes(fonts, *bytes) : StrokeList();
+}
+
 } // namespace
+
+QList<PageModel> letterPageModels(const FontFiles &fonts, quint8 letter, const QPageSize &paper)
+{
+    if (!alphabet::isLetter(letter))
+        return {};
+    const quint8 capital = alphabet::isCapital(letter) ? letter : alphabet::capitalOf(letter);
+    const quint8 small = alphabet::smallOf(capital);
+    const QString capitalText = cp1251::toUnicode(capital), smallText = cp1251::toUnicode(small);
+    const CopybookRuling ruling = copybookRuling(fonts.sans);
+    const double xHeightUnits = ruling.baseline - ruling.xHeight;
+
+    QList<PageModel> models;
+    // Its small letter's elements, or the capital's for a letter with none (Ъ).
+    StrokeList elements = elementsOf(fonts, {small}, 0.6 * xHeightUnits);
+    if (elements.isEmpty())
+        elements = elementsOf(fonts, {capital}, 0.6 * xHeightUnits);
+    if (!elements.isEmpty())
+        models.append({capitalText + ' ' + smallText, elements,
+                       CopybookPages::tr("Repasse les éléments de la lettre, puis écris-les seul."),
+                       true, true});
+    models.append({capitalText, letterStrokes(fonts.sans, capital),
+                   CopybookPages::tr("Repasse la majuscule grise, puis écris-la seul."), true});
+    models.append({smallText, letterStrokes(fonts.sans, small),
+                   CopybookPages::tr("Repasse la lettre grise, puis écris-la seul."), true});
+    Practice practice = practiceList().value(smallText);
+    // As many as leave room on the line for a copy to trace.
+    const double lineXHeights =
+        (paper.size(QPageSize::Millimeter).width() - 2 * margin - 2 * sidePad) / 8;
+    const double half = (lineXHeights / 2 - 2) * xHeightUnits;
+    const auto fitting = [&](QStringList &texts) {
+        while (texts.size() > 1 &&
+               Sheet::widthUnits({QString(), modelOfText(fonts, texts.join(' '))}) > half)
+            texts.removeLast();
+    };
+    fitting(practice.syllables);
+    fitting(practice.words);
+    if (!practice.syllables.isEmpty())
+        models.append(
+            {practice.syllables.join(' '), modelOfText(fonts, practice.syllables.join(' ')),
+             CopybookPages::tr("Écris les syllabes : repasse-les, puis écris-les seul."), true});
+    if (!practice.words.isEmpty())
+        models.append({practice.words.join(' '), modelOfText(fonts, practice.words.join(' ')),
+                       CopybookPages::tr("Écris les mots : repasse-les, puis écris-les seul."),
+                       true});
+    models.last().withNext = false;
+    // The page's title names the letter.
+    for (PageModel &model : models)
+        model.text = capitalText + ' ' + smallText;
+    return models;
+}
+
+quint8 singleLetterOf(const QStringList &texts)
+{
+    const QString joined = texts.join(QString()).remove(' ');
+    if (joined.isEmpty() || joined.size() > 2)
+        return 0;
+    const auto bytes = cp1251::fromUnicode(joined);
+    if (!bytes)
+        return 0;
+    const quint8 first = quint8(bytes->at(0));
+    if (!alphabet::isLetter(first))
+        return 0;
+    const quint8 small = alphabet::isCapital(first) ? alphabet::smallOf(first) : first;
+    for (char c : *bytes) {
+        const quint8 code = quint8(c);
+        if (!alphabet::isLetter(code) ||
+            (alphabet::isCapital(code) ? alphabet::smallOf(code) : code) != small)
+            return 0;
+    }
+    // « Аа » names the letter; « аа » or « АА » is a text.
+    if (bytes->size() == 2 && bytes->at(0) == bytes->at(1))
+        return 0;
+    return first;
+}
+
+QList<PageModel> textPageModels(const FontFiles &fonts, const QStringList &texts)
+{
+    QList<PageModel> models;
+    for (const QString &text : texts)
+        models.append({text, modelOfText(fonts, text),
+                       CopybookPages::tr("Repasse les lettres grises, puis écris-les seul.")});
+    return models;
+}
 
 bool paintCopybookPages(QPagedPaintDevice &device, const QList<PageModel> &models,
                         const CopybookRuling &ruling, const PageOptions &options)

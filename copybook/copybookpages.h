@@ -11,13 +11,33 @@
 class QIODevice;
 class QPagedPaintDevice;
 
-// One letter or word to practise: what the title names and the model's
-// strokes, each a pen-down line of dots in font units.
+struct FontFiles;
+
+// One exercise of a page: what the title names, the model's strokes (each a
+// pen-down line in font units) and the short instruction above its lines.
 struct PageModel
 {
     QString text;
     StrokeList strokes;
+    QString instruction;     // in French; none above a plain text
+    bool withNext = false;   // on the same page as the next exercise (a letter's page)
+    bool lastFilled = false; // the page's spare lines go to the others first
 };
+
+// The letter's page as the school copybook lays it out: the elements of its
+// capital and small letter, each letter, its joins with the letters it most
+// often meets and short words with it (data/letters/syllables.txt), each
+// traced then copied under its instruction; as many joins and words as leave
+// room for a copy to trace on that paper's line at 8 mm, so that every size
+// practises the same. Empty for a code that is no letter.
+QList<PageModel> letterPageModels(const FontFiles &fonts, quint8 letter, const QPageSize &paper);
+
+// The letter a request names alone (« А », « а », « Аа », or « А » and « а »),
+// or 0: such a request gets the letter's page.
+quint8 singleLetterOf(const QStringList &texts);
+
+// Plain texts, each with the model written out, traced then copied.
+QList<PageModel> textPageModels(const FontFiles &fonts, const QStringList &texts);
 
 // The sizes the first-grade ruling comes in: the small letters' height in millimetres.
 inline constexpr std::array<int, 3> pageXHeights = {8, 6, 4};
@@ -27,11 +47,13 @@ struct PageOptions
     double xHeightMm = 8;
 };
 
-// Draws the pages of the models onto a paged device, keeping its paper and
-// giving it margins of 15 mm: a title line on each page, then for each model a
-// block of lines (the model in ink with its start dots and arrows, the model in
-// grey dots to trace over, empty lines to copy). A block never crosses a page
-// break. Returns false when the device cannot be painted on.
+// Draws the pages of the exercises onto a paged device, keeping its paper and
+// giving it margins of 15 mm: a title line on each page, then each exercise's
+// instruction and its ruled lines, every line starting with the model in ink
+// (its start dots, numbers and arrows on the first), then the model in grey
+// dots to trace over or free room to copy. An exercise never crosses a page
+// break; the lines run to the bottom margin, the spare ones shared among the
+// page's exercises. Returns false when the device cannot be painted on.
 bool paintCopybookPages(QPagedPaintDevice &device, const QList<PageModel> &models,
                         const CopybookRuling &ruling, const PageOptions &options);
 

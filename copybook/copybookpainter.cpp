@@ -18,6 +18,8 @@ namespace {
 constexpr double paperRuledWidth = 0.2;
 constexpr double paperGuideWidth = 0.15;
 constexpr double paperModelWidth = 0.5;
+constexpr double paperLeastMark = 0.45;
+constexpr double millimetresPerPoint = 25.4 / 72;
 // On screen, in logical pixels.
 constexpr double screenModelWidth = 3;
 constexpr double screenLeastMark = 7;
@@ -86,6 +88,7 @@ CopybookLook CopybookLook::paper()
     look.ruledWidth = paperRuledWidth;
     look.guideWidth = paperGuideWidth;
     look.modelWidth = paperModelWidth;
+    look.leastMarkSize = paperLeastMark;
     look.numbersInside = false;
     look.smoothModel = true;
     return look;
@@ -108,6 +111,11 @@ QPen CopybookPainter::inkPen(const QColor &colour, double width)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+double CopybookPainter::guideSlant()
+{
+    return 1 / std::tan(guideAngle * M_PI / 180);
+}
+
 void CopybookPainter::paintRuling(double left, double right, double originY, double anchorX) const
 {
     const auto yOf = [&](double units) { return originY + units * scale_; };
@@ -124,8 +132,8 @@ void CopybookPainter::paintRuling(double left, double right, double originY, dou
         QPen(palette::guideBlue, look_.guideWidth > 0 ? look_.guideWidth : 1.0 / ratio));
     painter_.setClipRect(QRectF(QPointF(left, top), QPointF(right, bottom)), Qt::IntersectClip);
     const double spacing = guideSpacing * xHeight();
-    const double rise = ruling_.slant * (baseline - top);
-    const double fall = ruling_.slant * (bottom - baseline);
+    const double rise = guideSlant() * (baseline - top);
+    const double fall = guideSlant() * (bottom - baseline);
     // Each guide by the point where it crosses the baseline.
     const double first = anchorX - std::ceil((anchorX - (left - rise)) / spacing) * spacing;
     for (double x = first; x - fall <= right; x += spacing)
@@ -177,7 +185,10 @@ void CopybookPainter::paintTracing(QPointF origin, const StrokeList &strokes) co
     painter_.save();
     QPen dotted(palette::tracingGrey, look_.modelWidth, Qt::CustomDashLine, Qt::RoundCap,
                 Qt::RoundJoin);
-    dotted.setDashPattern({0.05, 2.4}); // in pen widths: round dots, 1.2 mm apart on paper
+    // In pen widths: round dots, 1.2 mm apart on paper at 8 mm, closer in
+    // smaller writing (1 mm at 4 mm) so that a small letter still shows its shape.
+    const double apart = std::clamp(0.15 * xHeight() / look_.modelWidth, 2.0, 2.4);
+    dotted.setDashPattern({0.05, apart});
     painter_.setBrush(Qt::NoBrush);
     painter_.setPen(dotted);
     for (const Stroke &stroke : strokes)
@@ -235,16 +246,35 @@ void CopybookPainter::paintMarker(QPointF origin, const Stroke &stroke, qsizetyp
         painter_.drawText(QRectF(start - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
                           Qt::AlignCenter, QString::number(number));
     } else {
-        // A small dot and the number up on its left, where a fine pen starts.
+        // A small dot and the number behind it, away from where the pen
+        // goes, so that it never lies on the letter.
         const double dot = 0.9 * radius;
         painter_.drawEllipse(start, dot, dot);
         painter_.setPen(palette::startMark);
+        const double points = numberPoints(xHeight());
+        const double half = 0.5 * points * millimetresPerPoint; // about the digit's height
+        QPointF away = -startDirection(stroke);
+        if (away.isNull())
+            away = QPointF(-1, 0);
+        QPointF centre = start + away * (dot + 1.2 * half);
         // Never left of the page's content, whose left edge is x 0.
-        const QPointF label(std::max(0.0, start.x() - 0.45 * xHeight()),
-                            start.y() - 0.15 * xHeight());
-        paintText(painter_, label, 1.1 * xHeight(), QString::number(number), Qt::AlignLeft);
+        centre.setX(std::max(half, centre.x()));
+        paintText(painter_, centre + QPointF(0, 0.7 * half), points, QString::number(number),
+                  Qt::AlignHCenter);
     }
     painter_.restore();
+}
+
+double CopybookPainter::numberPoints(double xHeightMm)
+{
+    return 5 + 0.5 * xHeightMm;
+}
+
+QPointF CopybookPainter::startDirection(const Stroke &stroke)
+{
+    const QPointF ahead = alongStroke(stroke, 4) - (stroke.isEmpty() ? QPointF() : stroke.first());
+    const double size = length(ahead);
+    return size > 0 ? ahead / size : QPointF();
 }
 
 std::optional<std::pair<QPointF, QPointF>> CopybookPainter::arrowOn(const Stroke &stroke)

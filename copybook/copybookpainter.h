@@ -42,6 +42,10 @@ class CopybookPainter
 public:
     // Between two slant guides along a ruled line, in x-heights.
     static constexpr double guideSpacing = 1.0;
+    // The slant guides stand at 65 degrees to the line, the school's norm,
+    // whatever the font measures: how far a guide moves right per unit it rises.
+    static constexpr double guideAngle = 65;
+    static double guideSlant();
     // The arrow of a stroke stands this many font units along it, or halfway.
     static constexpr double arrowDistance = 10;
     // The start dot's radius and the arrowhead's size, in x-heights.
@@ -78,6 +82,11 @@ public:
     // Where the arrowhead stands on a stroke (font units) and which way it
     // points (a unit vector); nothing for a stroke too short to carry one.
     static std::optional<std::pair<QPointF, QPointF>> arrowOn(const Stroke &stroke);
+    // The way a stroke sets off from its start, a unit vector (none for a dot).
+    static QPointF startDirection(const Stroke &stroke);
+    // The size in points of the start numbers on paper, for an x-height in
+    // millimetres: 7 pt at 4 mm, read by a child, 9 pt at 8 mm.
+    static double numberPoints(double xHeightMm);
     static QPen inkPen(const QColor &colour, double width);
 
 private:

@@ -5,7 +5,6 @@
 #include "copybook/pageprinter.h"
 
 #include "copybook/pagesize.h"
-#include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/strokes.h"
@@ -31,17 +30,11 @@ class CopybookPrinting
 QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word)
 {
     if (!word.trimmed().isEmpty()) {
-        if (const auto bytes = cp1251::fromUnicode(word))
-            return {{word, wordStrokes(fonts, *bytes)}};
-        return {};
+        if (!cp1251::fromUnicode(word))
+            return {};
+        return textPageModels(fonts, {word});
     }
-    if (!alphabet::isLetter(letter))
-        return {};
-    const quint8 capital = alphabet::isCapital(letter) ? letter : alphabet::capitalOf(letter);
-    QList<PageModel> models;
-    for (quint8 code : {capital, alphabet::smallOf(capital)})
-        models.append({cp1251::toUnicode(code), letterStrokes(fonts.sans, code)});
-    return models;
+    return letterPageModels(fonts, letter, paperFor(QLocale::system()));
 }
 
 QComboBox *pageSizeChooser(QWidget *window)
@@ -100,10 +93,11 @@ void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageMo
     if (models.isEmpty())
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder).filePath(
-        CopybookPrinting::tr("Cahier %1.pdf")
-            .arg(models.size() == 1 ? models.first().text
-                                    : models.first().text + models.last().text));
+    const QString suggested =
+        QDir(folder).filePath(CopybookPrinting::tr("Cahier %1.pdf")
+                                  .arg(models.first().text == models.last().text
+                                           ? models.first().text
+                                           : models.first().text + models.last().text));
     QString path = QFileDialog::getSaveFileName(parent, CopybookPrinting::tr("Enregistrer en PDF"),
                                                 suggested, CopybookPrinting::tr("PDF (*.pdf)"));
     if (path.isEmpty())

@@ -9,8 +9,9 @@
 class QComboBox;
 class QWidget;
 
-// What the copybook prints: the word of its field, or else the letter chosen
-// with its other case, capital first (Ж and ж), as pupils practise them.
+// What the copybook prints: the word of its field, or else the page of the
+// letter chosen, its capital and small letter together (Ж and ж), as the CLI
+// prints it.
 QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const QString &word);
 
 // The height of the small letters on paper, 8 mm first; Ctrl+T steps to the next.

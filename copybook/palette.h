@@ -12,7 +12,7 @@ inline const QColor guideBlue{0xD6, 0xE6, 0xF5};   // the slant guides, paler
 inline const QColor ink{0x1A, 0x1A, 0x1A};         // the model and the learner's pen
 inline const QColor startMark{0xFF, 0x8F, 0x00};   // start dots, arrows, hints
 inline const QColor faintModel{0xC8, 0xC8, 0xC8};  // the model traced over on screen
-inline const QColor tracingGrey{0xA8, 0xA8, 0xA8}; // the dots traced over on paper
+inline const QColor tracingGrey{0x80, 0x80, 0x80}; // the dots traced over on paper, seen at 4 mm
 inline const QColor accepted{0x2E, 0x7D, 0x32};
 inline const QColor rejected{0xC6, 0x28, 0x28};
 
