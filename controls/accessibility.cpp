@@ -151,6 +151,8 @@ QAccessibleInterface *veliskControls(const QString &, QObject *object)
     // Named by its message (its accessible name), not by the text it shows.
     if (auto *line = qobject_cast<NotificationLine *>(object))
         return new QAccessibleWidget(line, QAccessible::Notification);
+    if (auto *said = qobject_cast<Announcement *>(object))
+        return new QAccessibleWidget(said, QAccessible::Notification);
     return nullptr;
 }
 

@@ -5,6 +5,13 @@
 
 #include <QAccessible>
 
+namespace {
+
+// Said long ago: gone, but for the few a slow screen reader may still read.
+constexpr qsizetype messagesKept = 8;
+
+} // namespace
+
 NotificationLine::NotificationLine(QWidget *parent) : QLabel(parent)
 {
     installAccessibility();
@@ -15,7 +22,6 @@ NotificationLine::NotificationLine(QWidget *parent) : QLabel(parent)
 
 void NotificationLine::showMessage(const QString &text)
 {
-    shown_ = !text.isEmpty();
     setText(text);
     if (text.isEmpty()) {
         setAccessibleName(QString());
@@ -23,31 +29,44 @@ void NotificationLine::showMessage(const QString &text)
         return;
     }
     tell(text);
+    // A screen reader speaks a notification as it comes into view: hidden and
+    // shown again, the line comes into view with each message, the same
+    // message again included.
+    hide();
+    show();
 }
 
 void NotificationLine::announce(const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !parentWidget())
         return;
     tell(text);
+    if (!said_.isEmpty() && said_.last())
+        said_.last()->hide();
+    auto *said = new Announcement(text, parentWidget());
+    said->move(pos());
+    said->show();
+    said_.append(said);
+    while (said_.size() > messagesKept) {
+        if (QWidget *old = said_.takeFirst())
+            old->deleteLater();
+    }
 }
 
 void NotificationLine::tell(const QString &text)
 {
     setAccessibleName(text);
-    // Qt says nothing when the name is the one it had; the same message again
-    // is news all the same.
+    // Qt says nothing when the name is the one it had.
     QAccessibleEvent named(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
-    // A screen reader speaks a notification as it comes into view: hidden and
-    // shown again, the line comes into view with each message.
-    hide();
-    show();
 }
 
-void NotificationLine::paintEvent(QPaintEvent *event)
+Announcement::Announcement(const QString &text, QWidget *parent) : QWidget(parent)
 {
-    // Only said: shown for the screen readers, it draws nothing.
-    if (shown_)
-        QLabel::paintEvent(event);
+    installAccessibility();
+    setObjectName(QStringLiteral("Annonce"));
+    setAccessibleName(text);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    resize(1, 1);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 
 // A line whose every message a screen reader says at once, without the focus
 // moving: it is a notification named by its message, shown afresh each time.
@@ -18,14 +20,22 @@ public:
     void showMessage(const QString &text);
     // Says the text, leaving what the line shows as it is.
     void announce(const QString &text);
-    // What a screen reader read last: the line's accessible name.
+    // What a screen reader was told last: the line's accessible name.
     QString spoken() const { return accessibleName(); }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void tell(const QString &text);
 
-    bool shown_ = false; // a shown message, rather than one only said
+    QList<QPointer<QWidget>> said_; // the messages only said, the latest last
+};
+
+// One message only said: a notification of its own that comes into view with
+// it and keeps its name, so a screen reader that reads it late still reads
+// it, not the messages that came after. It draws nothing.
+class Announcement : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Announcement(const QString &text, QWidget *parent);
 };
