@@ -9,18 +9,25 @@
 #include "controls/sound.h"
 #include "controls/wordfield.h"
 #include "copybook/coach.h"
+#include "copybook/copybookicons.h"
+#include "copybook/helpwindow.h"
 #include "copybook/letterbutton.h"
+#include "copybook/letterchooser.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
+#include "core/keyboardlayout.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -56,14 +63,21 @@ struct SpeedButton
     const char *name;
     const char *text;
     const char *accessible;
-    Qt::Key key;
+    QKeyCombination key;
+    const char *icon;
 };
 
-// The letter board's three speeds, by the same names.
+// The letter board's three speeds, by the same names. F5
+// to F7 mean here what they mean on the board (F5 replays; the note and the
+// sheet are the board's): the speeds take Ctrl and the board's 1 to 3, whose
+// plain digits choose the levels here.
 const SpeedButton speedButtons[] = {
-    {ModelAnimation::Speed::Slow, "Escargot", "Escargot", "Vitesse lente (escargot)", Qt::Key_F5},
-    {ModelAnimation::Speed::Medium, "Plume", "Plume", "Vitesse moyenne (plume)", Qt::Key_F6},
-    {ModelAnimation::Speed::Fast, "Fusee", "Fusée", "Vitesse rapide (fusée)", Qt::Key_F7},
+    {ModelAnimation::Speed::Slow, "Escargot", QT_TR_NOOP("Escargot"),
+     QT_TR_NOOP("Escargot : lentement"), Qt::CTRL | Qt::Key_1, "escargot"},
+    {ModelAnimation::Speed::Medium, "Plume", QT_TR_NOOP("Plume"), QT_TR_NOOP("Plume : normalement"),
+     Qt::CTRL | Qt::Key_2, "plume"},
+    {ModelAnimation::Speed::Fast, "Fusee", QT_TR_NOOP("Fusée"), QT_TR_NOOP("Fusée : vite"),
+     Qt::CTRL | Qt::Key_3, "fusee"},
 };
 
 } // namespace
@@ -78,10 +92,19 @@ QString CopybookWindow::keyName(const QKeySequence &key)
         {Qt::Key_Right, QStringLiteral("→")},
         {Qt::Key_Escape, QStringLiteral("Échap")},
     };
-    if (key.count() == 1 && key[0].keyboardModifiers() == Qt::NoModifier)
-        if (const auto name = french.find(key[0].key()); name != french.end())
-            return *name;
-    return key.toString(QKeySequence::PortableText);
+    if (key.count() != 1)
+        return key.toString(QKeySequence::PortableText);
+    const Qt::KeyboardModifiers modifiers = key[0].keyboardModifiers();
+    QString name;
+    if (modifiers & Qt::ControlModifier)
+        name += QStringLiteral("Ctrl+");
+    if (modifiers & Qt::AltModifier)
+        name += QStringLiteral("Alt+");
+    if (modifiers & Qt::ShiftModifier)
+        name += QStringLiteral("Maj+");
+    if (const auto french_ = french.find(key[0].key()); french_ != french.end())
+        return name + *french_;
+    return name + QKeySequence(key[0].key()).toString(QKeySequence::PortableText);
 }
 
 QList<quint8> CopybookWindow::stripLetters()
@@ -103,31 +126,51 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     : QDialog(parent), fonts_(fonts), voice_(voice)
 {
     setObjectName(QStringLiteral("Cahier"));
-    setWindowTitle(QStringLiteral("Cahier - Velisk"));
-    setAccessibleName(QStringLiteral("Cahier d'écriture"));
+    setWindowTitle(tr("Cahier - Velisk"));
+    setAccessibleName(tr("Cahier d'écriture"));
     setModal(true);
-    setMinimumSize(800, 560);
-    resize(960, 640);
+    setMinimumSize(900, 600);
+    resize(defaultSize(screen() ? screen()->availableGeometry().size() : QSize(1280, 1024)));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->setSpacing(6);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
 
-    auto *strip = new QWidget(this);
-    buildStrip(strip);
-    layout->addWidget(strip);
+    letterChooser_ = new LetterChooser(stripLetters(), this);
+    letters_ = letterChooser_->group();
+    for (QAbstractButton *button : letters_->buttons()) {
+        const auto code = quint8(letters_->id(button));
+        setUpButton(static_cast<QToolButton *>(button), QStringLiteral("Lettre_%1").arg(code),
+                    cp1251::toUnicode(code), tr("Lettre %1").arg(letternames::spoken(code)),
+                    QKeySequence());
+        button->setFocusPolicy(Qt::NoFocus); // the chooser keeps one Tab stop
+        button->setToolTip(
+            tr("Lettre %1 : tape-la au clavier pour la choisir").arg(letterName(code)));
+        QFont big = button->font();
+        big.setPointSizeF(big.pointSizeF() * 1.25);
+        button->setFont(big);
+    }
+    letterChooser_->letterShown(192);
+    connect(letterChooser_, &LetterChooser::chosen, this,
+            [this](quint8 code) { guarded([&] { chooseLetter(code); }); });
+    layout->addWidget(letterChooser_);
 
-    auto *choices = new QHBoxLayout;
-    auto *wordLabel = new QLabel(QStringLiteral("&Mot :"), this);
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    const auto separate = [bar] { bar->addSpacing(14); };
+    auto *wordLabel = new QLabel(tr("&Mot :"), this);
     // Russian by the keys' places, whatever the desktop's layout: the field
     // takes Cyrillic only, and a French keyboard has none.
     wordField_ = new WordField(this);
     wordField_->setObjectName(QStringLiteral("ChampMot"));
-    wordField_->setAccessibleName(QStringLiteral("Mot à écrire"));
-    wordField_->setToolTip(
-        QStringLiteral("Tapez un mot (clavier russe), puis Entrée ; Alt+M pour y venir"));
+    wordField_->setAccessibleName(tr("Mot à écrire"));
+    wordField_->setAccessibleDescription(
+        tr("Tape un mot russe (les touches comme sur un clavier russe), puis Entrée"));
+    wordField_->setToolTip(tr("Tape un mot russe : chaque touche donne la lettre du clavier "
+                              "russe à sa place. Entrée pour l'écrire (Alt+M)"));
     wordField_->loadKeyboardLayout("00000419");
     wordField_->setMaxLength(wordLength);
+    wordField_->setMinimumWidth(110);
     wordField_->setValidator(new QRegularExpressionValidator(wordPattern(), wordField_));
     wordLabel->setBuddy(wordField_);
     wordField_->OnKeyPress = [this](char &key) {
@@ -138,31 +181,98 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
                 page_->setFocus();
         });
     };
-    choices->addWidget(wordLabel);
-    choices->addWidget(wordField_, 1);
-    choices->addSpacing(12);
+    bar->addWidget(wordLabel);
+    bar->addWidget(wordField_, 1);
+    separate();
 
     levels_ = new QButtonGroup(this);
+    const char *levelIcons[] = {"regarder", "repasser", "recopier", "dememoire"};
     for (const levels::Info &info : levels::all()) {
         const int number = levels::number(info.level);
-        QToolButton *button = addButton(
-            this, levelButtonName(info), tr("%1 %2").arg(number).arg(levels::name(info.level)),
-            tr("Niveau %1 : %2").arg(number).arg(levels::task(info.level)),
-            QKeySequence(Qt::Key_0 + number));
+        QToolButton *button =
+            addButton(this, levelButtonName(info), QString::number(number),
+                      tr("Niveau %1 : %2").arg(number).arg(levels::task(info.level)),
+                      QKeySequence(Qt::Key_0 + number), levelIcons[number - 1]);
+        button->setAccessibleDescription(levels::name(info.level));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setCheckable(true);
         levels_->addButton(button, number);
-        choices->addWidget(button);
+        bar->addWidget(button);
         connect(button, &QToolButton::clicked, this,
                 [this, level = info.level] { guarded([&] { chooseLevel(level); }); });
     }
-    QToolButton *printButton = addButton(
-        this, QStringLiteral("Imprimer"), QStringLiteral("Imprimer…"),
-        QStringLiteral("Imprimer des pages de cahier"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QToolButton *saveButton =
-        addButton(this, QStringLiteral("EnregistrerPdf"), QStringLiteral("Enregistrer en PDF…"),
-                  QStringLiteral("Enregistrer des pages de cahier en PDF"),
-                  QKeySequence(Qt::CTRL | Qt::Key_S));
+    separate();
+
+    pause_ = addButton(this, QStringLiteral("Pause"), tr("Pause"),
+                       tr("Mettre en pause ou reprendre"), QKeySequence(Qt::Key_Space), "pause");
+    connect(pause_, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (level_ == Level::Watch)
+                animation_.togglePause();
+        });
+    });
+    QToolButton *step =
+        addButton(this, QStringLiteral("PasAPas"), tr("Pas à pas"),
+                  tr("Tracer le trait suivant seulement"), QKeySequence(Qt::Key_Right), "pasapas");
+    connect(step, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (level_ == Level::Watch)
+                animation_.stepStroke();
+        });
+    });
+    // F5 as on the letter board: the letter once more.
+    QToolButton *replay = addButton(this, QStringLiteral("Rejouer"), tr("Rejouer"),
+                                    tr("Rejouer le modèle"), QKeySequence(Qt::Key_F5), "rejouer");
+    connect(replay, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (level_ == Level::Watch)
+                animation_.play();
+        });
+    });
+    for (QToolButton *button : {pause_, step, replay})
+        bar->addWidget(button);
+    separate();
+
+    speeds_ = new QButtonGroup(this);
+    for (const SpeedButton &b : speedButtons) {
+        QToolButton *button = addButton(this, QLatin1String(b.name), tr(b.text), tr(b.accessible),
+                                        QKeySequence(b.key), b.icon);
+        button->setCheckable(true);
+        speeds_->addButton(button, int(b.speed));
+        bar->addWidget(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, speed = b.speed] { guarded([&] { chooseSpeed(speed); }); });
+    }
+    separate();
+
+    QToolButton *undo =
+        addButton(this, QStringLiteral("Annuler"), tr("Effacer le dernier trait"),
+                  tr("Effacer le dernier trait"), QKeySequence(Qt::Key_Backspace), "dernier-trait");
+    QToolButton *clear =
+        addButton(this, QStringLiteral("Effacer"), tr("Tout effacer"), tr("Effacer toute ta case"),
+                  QKeySequence(Qt::Key_Delete), "effacer");
+    connect(undo, &QToolButton::clicked, this,
+            [this] { guarded([this] { page_->takeBackStroke(); }); });
+    connect(clear, &QToolButton::clicked, this,
+            [this] { guarded([this] { page_->clearStrokes(); }); });
+    for (QToolButton *button : {undo, clear})
+        bar->addWidget(button);
+    separate();
+
+    QToolButton *printButton = addButton(this, QStringLiteral("Imprimer"), tr("Imprimer…"),
+                                         tr("Imprimer des pages de cahier"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_P), "imprimer");
+    QToolButton *saveButton = addButton(
+        this, QStringLiteral("EnregistrerPdf"), tr("Enregistrer en PDF…"),
+        tr("Enregistrer des pages de cahier en PDF"), QKeySequence(Qt::CTRL | Qt::Key_S), "pdf");
+    settings_ = new QFrame(this, Qt::Popup);
+    settings_->setObjectName(QStringLiteral("Reglages"));
+    settings_->setFrameShape(QFrame::StyledPanel);
+    settingsForm_ = new QFormLayout(settings_);
     QComboBox *pageSize = pageSizeChooser(this);
+    pageSize->setParent(settings_);
+    pageSize->setFocusPolicy(Qt::StrongFocus);
+    settingsForm_->addRow(tr("Taille à l'impression :"), pageSize);
     connect(printButton, &QToolButton::clicked, this, [this, pageSize] {
         guarded([&] {
             printCopybook(this, fonts_, copybookPageModels(fonts_, letter_, word_),
@@ -175,71 +285,35 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
                             chosenPageOptions(*pageSize));
         });
     });
-    choices->addSpacing(12);
-    choices->addWidget(pageSize);
-    choices->addWidget(printButton);
-    choices->addWidget(saveButton);
-    layout->addLayout(choices);
-
-    auto *actions = new QHBoxLayout;
-    QToolButton *replay = addButton(this, QStringLiteral("Rejouer"), QStringLiteral("Rejouer (R)"),
-                                    QStringLiteral("Rejouer le modèle"), QKeySequence(Qt::Key_R));
-    connect(replay, &QToolButton::clicked, this, [this] {
-        guarded([this] {
-            if (level_ == Level::Watch)
-                animation_.play();
+    QToolButton *settings =
+        addButton(this, QStringLiteral("BoutonReglages"), tr("Réglages"),
+                  tr("Réglages : correction, taille à l'impression, recommencer"),
+                  QKeySequence(Qt::Key_F9), "reglages");
+    connect(settings, &QToolButton::clicked, this, [this, settings] {
+        guarded([&] {
+            settings_->adjustSize();
+            QPoint at = settings->mapToGlobal(QPoint(settings->width(), settings->height()));
+            settings_->move(at - QPoint(settings_->width(), 0));
+            settings_->show();
+            if (QWidget *first = settings_->findChild<QComboBox *>())
+                first->setFocus(Qt::PopupFocusReason);
         });
     });
-    pause_ = addButton(this, QStringLiteral("Pause"), QStringLiteral("Pause (Espace)"),
-                       QStringLiteral("Mettre en pause ou reprendre"), QKeySequence(Qt::Key_Space));
-    connect(pause_, &QToolButton::clicked, this, [this] {
-        guarded([this] {
-            if (level_ == Level::Watch)
-                animation_.togglePause();
-        });
-    });
-    QToolButton *step =
-        addButton(this, QStringLiteral("PasAPas"), QStringLiteral("Pas à pas (→)"),
-                  QStringLiteral("Tracer le trait suivant seulement"), QKeySequence(Qt::Key_Right));
-    connect(step, &QToolButton::clicked, this, [this] {
-        guarded([this] {
-            if (level_ == Level::Watch)
-                animation_.stepStroke();
-        });
-    });
-    for (QToolButton *button : {replay, pause_, step})
-        actions->addWidget(button);
-    actions->addSpacing(12);
-
-    speeds_ = new QButtonGroup(this);
-    for (const SpeedButton &b : speedButtons) {
-        QToolButton *button = addButton(this, QLatin1String(b.name), QString::fromUtf8(b.text),
-                                        QString::fromUtf8(b.accessible), QKeySequence(b.key));
-        button->setCheckable(true);
-        speeds_->addButton(button, int(b.speed));
-        actions->addWidget(button);
-        connect(button, &QToolButton::clicked, this,
-                [this, speed = b.speed] { guarded([&] { chooseSpeed(speed); }); });
-    }
-    actions->addStretch(1);
-
-    QToolButton *undo =
-        addButton(this, QStringLiteral("Annuler"), QStringLiteral("Annuler"),
-                  QStringLiteral("Retirer le dernier trait"), QKeySequence(Qt::Key_Backspace));
-    QToolButton *clear = addButton(this, QStringLiteral("Effacer"), QStringLiteral("Effacer"),
-                                   QStringLiteral("Effacer la case"), QKeySequence(Qt::Key_Delete));
-    QToolButton *close = addButton(this, QStringLiteral("Fermer"), QStringLiteral("Fermer"),
-                                   QStringLiteral("Fermer le cahier"), QKeySequence());
-    connect(undo, &QToolButton::clicked, this,
-            [this] { guarded([this] { page_->takeBackStroke(); }); });
-    connect(clear, &QToolButton::clicked, this,
-            [this] { guarded([this] { page_->clearStrokes(); }); });
-    close->setToolTip(QStringLiteral("%1 (%2)").arg(close->accessibleName(),
-                                                    keyName(QKeySequence(Qt::Key_Escape))));
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    for (QToolButton *button : {undo, clear, close})
-        actions->addWidget(button);
-    layout->addLayout(actions);
+    QToolButton *help = addButton(this, QStringLiteral("BoutonAide"), tr("Aide"),
+                                  tr("Aide : les niveaux, les couleurs et les touches"),
+                                  QKeySequence(Qt::Key_F1), "aide");
+    connect(help, &QToolButton::clicked, this, [this] { guarded([this] { showHelp(); }); });
+    for (QToolButton *button : {printButton, saveButton, settings, help})
+        bar->addWidget(button);
+    // Esc closes, as before; the window's own close button does too.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    closeKey->setObjectName(QStringLiteral("Touche_Fermer"));
+    connect(closeKey, &QShortcut::activated, this, &QDialog::reject);
+    // F3 as on the letter board: the woman's voice says the letter.
+    auto *sayKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    sayKey->setObjectName(QStringLiteral("Touche_Ecouter"));
+    connect(sayKey, &QShortcut::activated, this, [this] { guarded([this] { sayLetter(); }); });
+    layout->addLayout(bar);
 
     printed_ = new QLabel(this);
     printed_->setObjectName(QStringLiteral("MotImprime"));
@@ -268,15 +342,36 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     // buttons: squeezed into theirs they were cut short. The page keeps three
     // pixels a font unit at the default size all the same.
     coach_ = new CopybookCoach(*this);
-    auto *coachRow = new QHBoxLayout;
-    coachRow->addWidget(coach_->bar());
-    coachRow->addStretch(1);
-    layout->insertLayout(layout->indexOf(printed_), coachRow);
+    // The stars won stay in sight; the leniency and Recommencer, seldom
+    // changed, go in the settings.
+    if (auto *stars = coach_->bar()->findChild<QLabel *>(QStringLiteral("Etoiles"))) {
+        QFont big = stars->font();
+        big.setPointSizeF(big.pointSizeF() * 1.6);
+        stars->setFont(big);
+        bar->insertWidget(bar->indexOf(printButton), stars);
+        bar->insertSpacing(bar->indexOf(printButton), 14);
+    }
+    coach_->bar()->setParent(settings_);
+    settingsForm_->addRow(coach_->bar());
+    for (QWidget *control : coach_->bar()->findChildren<QWidget *>())
+        if (qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control))
+            control->setFocusPolicy(Qt::StrongFocus);
+    if (auto *again = coach_->bar()->findChild<QToolButton *>(QStringLiteral("Recommencer")))
+        again->setToolTip(QStringLiteral("%1 (%2)").arg(
+            again->accessibleName(), keyName(QKeySequence(Qt::CTRL | Qt::Key_Delete))));
 
     connect(&animation_, &ModelAnimation::changed, this, [this] {
-        pause_->setText(animation_.isHeld() ? QStringLiteral("Reprendre (Espace)")
-                                            : QStringLiteral("Pause (Espace)"));
+        const bool held = animation_.isHeld();
+        pause_->setText(held ? tr("Reprendre") : tr("Pause"));
+        pause_->setIcon(copybookIcon(held ? QStringLiteral("lecture") : QStringLiteral("pause")));
     });
+
+    // Reading order: the letters, the word, the toolbar, then the page.
+    QWidget *previous = letterChooser_->focusButton();
+    for (QWidget *next : QList<QWidget *>{wordField_} + toolbarButtons_ + QList<QWidget *>{page_}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     levels_->button(levels::number(Level::Watch))->setChecked(true);
     speeds_->button(int(animation_.speed()))->setChecked(true);
@@ -287,10 +382,20 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
 CopybookWindow::~CopybookWindow() = default;
 
 QToolButton *CopybookWindow::addButton(QWidget *parent, const QString &name, const QString &text,
-                                       const QString &accessible, const QKeySequence &key)
+                                       const QString &accessible, const QKeySequence &key,
+                                       const char *icon)
 {
     auto *button = new QToolButton(parent);
     setUpButton(button, name, text, accessible, key);
+    if (icon) {
+        button->setIcon(copybookIcon(QLatin1String(icon)));
+        button->setIconSize(QSize(iconSide, iconSide));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
+        toolbarButtons_ << button;
+    }
     return button;
 }
 
@@ -317,10 +422,16 @@ void CopybookWindow::setStars(quint8 code, int stars)
 {
     if (auto *button = qobject_cast<LetterButton *>(letters_->button(code))) {
         button->setStars(stars);
-        button->setAccessibleDescription(button->stars() ? QStringLiteral("%1 étoile(s) sur %2")
-                                                               .arg(button->stars())
-                                                               .arg(LetterButton::mostStars)
-                                                         : QString());
+        const int won = button->stars();
+        const QString description =
+            won == 0   ? QString()
+            : won == 1 ? tr("1 étoile sur %1").arg(LetterButton::mostStars)
+                       : tr("%1 étoiles sur %2").arg(won).arg(LetterButton::mostStars);
+        // Each letter's stars are set again at every change of level: told
+        // each time, 66 unchanged descriptions flood a screen reader, which
+        // then drops the level's announcement.
+        if (button->accessibleDescription() != description)
+            button->setAccessibleDescription(description);
     }
 }
 
@@ -330,37 +441,11 @@ int CopybookWindow::stars(quint8 code) const
     return button ? button->stars() : 0;
 }
 
-void CopybookWindow::buildStrip(QWidget *parent)
-{
-    auto *grid = new QGridLayout(parent);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(2);
-    letters_ = new QButtonGroup(this);
-    const QList<quint8> letters = stripLetters();
-    const qsizetype perRow = letters.size() / 2;
-    for (qsizetype i = 0; i < letters.size(); ++i) {
-        const quint8 code = letters[i];
-        auto *button = new LetterButton(code, parent);
-        setUpButton(button, QStringLiteral("Lettre_%1").arg(code), cp1251::toUnicode(code),
-                    tr("Lettre %1").arg(letternames::spoken(code)), QKeySequence());
-        button->setToolTip(
-            QStringLiteral("Lettre %1 : tapez-la sur la page").arg(letterName(code)));
-        button->setCheckable(true);
-        button->setMinimumSize(21, 24);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        letters_->addButton(button, code);
-        grid->addWidget(button, int(i / perRow), int(i % perRow));
-        connect(button, &QToolButton::clicked, this,
-                [this, code] { guarded([&] { chooseLetter(code); }); });
-    }
-}
-
 void CopybookWindow::chooseLetter(quint8 code)
 {
     letter_ = code;
     word_.clear();
-    if (QAbstractButton *button = letters_->button(code))
-        button->setChecked(true);
+    letterChooser_->letterShown(code);
     animation_.setStrokes(letterStrokes(fonts_.sans, code));
     modelChosen();
     announce(tr("Lettre %1").arg(letternames::spoken(code)));
@@ -378,10 +463,7 @@ bool CopybookWindow::chooseWord(const QString &word)
     word_ = word;
     letter_ = 0;
     // No letter of the strip stands for a word.
-    letters_->setExclusive(false);
-    if (QAbstractButton *checked = letters_->checkedButton())
-        checked->setChecked(false);
-    letters_->setExclusive(true);
+    letterChooser_->clearChoice();
     animation_.setStrokes(wordStrokes(fonts_, *bytes));
     modelChosen();
     announce(tr("Mot %1 : %2").arg(word, letternames::spelled(*bytes)));
@@ -483,18 +565,60 @@ bool CopybookWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == page_ && event->type() == QEvent::Resize)
         placeMessage();
+    // Space presses the button that has the focus rather than pausing.
+    if (event->type() == QEvent::ShortcutOverride &&
+        toolbarButtons_.contains(qobject_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
+            event->accept();
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+std::optional<quint8> CopybookWindow::letterForKey(const QString &text, quint32 scanCode,
+                                                   Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    const auto inStrip = [](std::optional<quint8> code) -> std::optional<quint8> {
+        if (code && stripLetters().contains(*code))
+            return code;
+        return std::nullopt;
+    };
+    if (text.size() == 1)
+        if (const auto code = inStrip(cp1251::fromUnicode(text.at(0))))
+            return code;
+    if (const LayoutKey *place = findLayoutKey(InputLayout::Russian, scanCode)) {
+        const char16_t typed = modifiers & Qt::ShiftModifier ? place->shifted : place->unshifted;
+        if (typed)
+            return inStrip(cp1251::fromUnicode(QChar(typed)));
+    }
+    return std::nullopt;
+}
+
+QSize CopybookWindow::defaultSize(QSize available)
+{
+    return QSize(std::max(900, available.width() * 17 / 20),
+                 std::max(600, available.height() * 17 / 20))
+        .boundedTo(available.expandedTo(QSize(900, 600)));
+}
+
+HelpWindow *CopybookWindow::showHelp()
+{
+    if (!help_)
+        help_ = new HelpWindow(this);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+    return help_;
 }
 
 void CopybookWindow::keyPressEvent(QKeyEvent *event)
 {
     bool taken = false;
     guarded([&] {
-        const QString text = event->text();
-        if (text.size() != 1)
-            return;
-        const auto code = cp1251::fromUnicode(text.at(0));
-        if (code && stripLetters().contains(*code)) {
+        if (const auto code =
+                letterForKey(event->text(), event->nativeScanCode(), event->modifiers())) {
             chooseLetter(*code);
             taken = true;
         }

@@ -9,11 +9,17 @@
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class CopybookCoach;
+class HelpWindow;
+class LetterChooser;
 class NotificationLine;
 class Progress;
 class QAbstractButton;
 class QButtonGroup;
+class QFormLayout;
+class QFrame;
 class QLabel;
 class QToolButton;
 class SoundPlayer;
@@ -67,8 +73,21 @@ public:
     // then their small letters.
     static QList<quint8> stripLetters();
     static QString letterName(quint8 code);
-    // A key as a French tooltip names it: « Espace », « Suppr », « F5 ».
+    // A key as a French tooltip names it: « Espace », « Ctrl+Suppr », « F5 ».
     static QString keyName(const QKeySequence &key);
+    // The size the copybook opens at on a screen of that available size:
+    // about three quarters of it each way, the page taking what the
+    // controls leave.
+    static QSize defaultSize(QSize available);
+    // The Cyrillic letter a key types, by its text or else by its place on a
+    // Russian keyboard (native scan code), as the letter board reads keys.
+    static std::optional<quint8> letterForKey(const QString &text, quint32 scanCode,
+                                              Qt::KeyboardModifiers modifiers);
+
+    // F1: « Aide - Velisk », made once and shown again.
+    HelpWindow *showHelp();
+    // The size icons are drawn at in the toolbar.
+    static constexpr int iconSide = 32;
 
 signals:
     // Another letter, word or level: the writing starts again.
@@ -79,11 +98,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // An icon (data/copybook/NAME.svg) makes a button of the toolbar, in the Tab chain.
     QToolButton *addButton(QWidget *parent, const QString &name, const QString &text,
-                           const QString &accessible, const QKeySequence &key);
+                           const QString &accessible, const QKeySequence &key,
+                           const char *icon = nullptr);
     void setUpButton(QToolButton *button, const QString &name, const QString &text,
                      const QString &accessible, const QKeySequence &key);
-    void buildStrip(QWidget *parent);
     void modelChosen();
     void levelShown();
     void placeMessage();
@@ -96,7 +116,12 @@ private:
     QLabel *printed_ = nullptr;
     NotificationLine *message_ = nullptr;
     CopybookCoach *coach_ = nullptr;
+    LetterChooser *letterChooser_ = nullptr;
     QButtonGroup *letters_ = nullptr;
+    QList<QWidget *> toolbarButtons_;
+    QFrame *settings_ = nullptr;
+    QFormLayout *settingsForm_ = nullptr;
+    HelpWindow *help_ = nullptr;
     QButtonGroup *levels_ = nullptr;
     QButtonGroup *speeds_ = nullptr;
     QToolButton *pause_ = nullptr;

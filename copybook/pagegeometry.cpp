@@ -12,23 +12,29 @@ PageGeometry PageGeometry::lay(QSizeF page, const CopybookRuling &ruling, const 
     const double topUnits = ruling.capital - roomAbove;
     const double tallUnits = ruling.descender + roomBelow - topUnits;
 
-    const double grown = referenceScale * std::min(page.width() / referenceSize.width(),
-                                                   page.height() / referenceSize.height());
-    // A long word shrinks until both of its cells fit side by side.
-    const double fitting = std::min((page.width() - 2 * pageMargin) / (2 * cellUnits),
-                                    (page.height() - 2 * pageMargin) / tallUnits);
-    g.scale = std::max(0.5, std::min(grown, fitting));
+    // As large as the page allows, the two cells side by side or, when that
+    // leaves a long word smaller, one under the other as a copybook's line
+    // under its model: never smaller than the page, so never cut.
+    const double width = std::max(1.0, page.width() - 2 * pageMargin);
+    const double height = std::max(1.0, page.height() - 2 * pageMargin);
+    const double beside = std::min(width / (2 * cellUnits), height / tallUnits);
+    const double under = std::min(width / cellUnits, height / (2 * tallUnits));
+    g.stacked = under > beside * 1.05;
+    g.scale = std::min(largestScale, std::max(beside, under));
 
     const QSizeF cell(cellUnits * g.scale, tallUnits * g.scale);
-    const double top = (page.height() - cell.height()) / 2;
-    const double start = (page.width() - 2 * cell.width()) / 2;
+    const QSizeF both = g.stacked ? QSizeF(cell.width(), 2 * cell.height())
+                                  : QSizeF(2 * cell.width(), cell.height());
+    const double top = (page.height() - both.height()) / 2;
+    const double start = (page.width() - both.width()) / 2;
     g.modelCell = QRectF(QPointF(start, top), cell);
-    g.learnerCell = QRectF(QPointF(start + cell.width(), top), cell);
+    g.learnerCell =
+        g.modelCell.translated(g.stacked ? QPointF(0, cell.height()) : QPointF(cell.width(), 0));
     // The model is centred in its cell by its own extent.
     const double inset = (cellUnits - modelWidth) / 2 - left;
     g.topUnits = topUnits;
     g.modelOrigin = QPointF(g.modelCell.left() + inset * g.scale, top - topUnits * g.scale);
-    g.learnerOrigin = g.modelOrigin + QPointF(cell.width(), 0);
+    g.learnerOrigin = g.modelOrigin + (g.learnerCell.topLeft() - g.modelCell.topLeft());
     return g;
 }
 

@@ -12,10 +12,9 @@
 // the same font units in the learner's cell mark the same place of the letter.
 struct PageGeometry
 {
-    // The page's size in the window at its default size, at which one font
-    // unit is three logical pixels; the scale grows with the page.
-    static constexpr QSizeF referenceSize{940, 470};
-    static constexpr double referenceScale = 3;
+    // The page fills what it is given, up to this many logical pixels a
+    // font unit (a letter the height of a hand on a large screen).
+    static constexpr double largestScale = 9;
     // Room kept round the model in its cell, and the least width of a cell,
     // in font units.
     static constexpr double cellPadding = 12;
@@ -26,7 +25,8 @@ struct PageGeometry
     static constexpr double roomBelow = 8;
     static constexpr double pageMargin = 10; // logical pixels round the cells
 
-    double scale = referenceScale; // logical pixels per font unit
+    double scale = 3;     // logical pixels per font unit
+    bool stacked = false; // the learner's cell under the model's rather than beside it
     QRectF modelCell;
     QRectF learnerCell;
     QPointF modelOrigin;   // where font (0, 0) falls in the model cell
