@@ -382,16 +382,29 @@ void CopybookPage::paintRuling(QPainter &painter) const
     const PageGeometry &g = geometry_;
     const double ratio = painter.device()->devicePixelRatioF();
     // Guides as the model's: one crosses the baseline at its origin.
-    painterOn(painter).paintRuling(PageGeometry::pageMargin, width() - PageGeometry::pageMargin,
-                                   g.modelOrigin.y(), g.modelOrigin.x());
-    // The two cells' edges, drawn only across the ruled band, one device pixel wide.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(palette::rulingBlue, 0));
-    const double top = g.yOf(ruling_.capital);
-    const double bottom = g.yOf(ruling_.descender);
-    for (double x : {g.modelCell.left(), g.learnerCell.left(), g.learnerCell.right()}) {
-        const double column = (std::floor(x * ratio) + 0.5) / ratio;
-        painter.drawLine(QLineF(column, top, column, bottom));
+    // A long word's cells lie one under the other: a ruled band for each.
+    QList<QPointF> origins{g.modelOrigin};
+    if (g.stacked)
+        origins << g.learnerOrigin;
+    for (QPointF origin : origins) {
+        painterOn(painter).paintRuling(PageGeometry::pageMargin,
+                                       width() - PageGeometry::pageMargin, origin.y(),
+                                       g.modelOrigin.x());
+        // The cells' edges, drawn only across the ruled band, one device pixel wide.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(palette::rulingBlue, 0));
+        const double top = origin.y() + ruling_.capital * g.scale;
+        const double bottom = origin.y() + ruling_.descender * g.scale;
+        const QList<double> edges =
+            g.stacked ? QList<double>{g.modelCell.left(), g.modelCell.right()}
+                      : QList<double>{g.modelCell.left(), g.learnerCell.left(),
+                                      g.learnerCell.right()};
+        for (double x : edges) {
+            const double column = (std::floor(x * ratio) + 0.5) / ratio;
+            painter.drawLine(QLineF(column, top, column, bottom));
+        }
+        painter.restore();
     }
 }
 

@@ -8,13 +8,16 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/strokes.h"
+#include "core/wholefile.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -64,11 +67,18 @@ PageOptions chosenPageOptions(const QComboBox &chooser)
     return options;
 }
 
+void keepQtSettingsUnwritten()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
 void printCopybook(QWidget *parent, const FontFiles &fonts, const QList<PageModel> &models,
                    const PageOptions &options, const QString &printModule)
 {
     if (models.isEmpty())
         return;
+    keepQtSettingsUnwritten(); // the print dialog's file chooser too
     QString error;
     auto *printWithDialog =
         moduleFunction<PrintWithDialog>(printModule, printWithDialogSymbol, error);
@@ -98,17 +108,29 @@ void saveCopybookPdf(QWidget *parent, const FontFiles &fonts, const QList<PageMo
                                   .arg(models.first().text == models.last().text
                                            ? models.first().text
                                            : models.first().text + models.last().text));
+    // Qt's own dialog, in French. Its destructor keeps the folders visited
+    // through QSettings in ~/.config/QtProject.conf whatever its options; Velisk
+    // keeps nothing there, so Qt's settings are pointed at a folder that
+    // cannot be made.
+    keepQtSettingsUnwritten();
     QString path = QFileDialog::getSaveFileName(parent, CopybookPrinting::tr("Enregistrer en PDF"),
-                                                suggested, CopybookPrinting::tr("PDF (*.pdf)"));
+                                                suggested, CopybookPrinting::tr("PDF (*.pdf)"),
+                                                nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        !writeCopybookPdf(file, paperFor(QLocale::system()), models, copybookRuling(fonts.sans),
-                          options) ||
-        !file.flush())
-        throw VeliskError(CopybookPrinting::tr("Impossible d'écrire le fichier %1")
+    // The whole document first, then the file: an earlier one of that name
+    // is replaced only once every byte is on the disk.
+    QByteArray document;
+    QBuffer buffer(&document);
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !writeCopybookPdf(buffer, paperFor(QLocale::system()), models, copybookRuling(fonts.sans),
+                          options))
+        throw VeliskError(CopybookPrinting::tr("Impossible d'écrire le fichier %1 : les pages "
+                                               "n'ont pas pu être dessinées.")
                               .arg(QDir::toNativeSeparators(path)));
+    if (const WriteFailure failure = writeWholeFile(path, document))
+        throw VeliskError(CopybookPrinting::tr("Impossible d'écrire le fichier %1 : %2.")
+                              .arg(QDir::toNativeSeparators(path), reasonOf(failure)));
 }

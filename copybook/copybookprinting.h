@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/fontset.h"
 #include "copybook/copybookpages.h"
+#include "core/fontset.h"
 
 #include <QString>
 
@@ -17,6 +17,10 @@ QList<PageModel> copybookPageModels(const FontFiles &fonts, quint8 letter, const
 // The height of the small letters on paper, 8 mm first; Ctrl+T steps to the next.
 QComboBox *pageSizeChooser(QWidget *window);
 PageOptions chosenPageOptions(const QComboBox &chooser);
+
+// Qt's dialogs keep their history through QSettings; Velisk writes nothing
+// but its progress, so their settings go to a folder that cannot be made.
+void keepQtSettingsUnwritten();
 
 // Imprimer… : the platform's print dialog, then the pages on the printer
 // chosen; printModule (pageprinter.h) gives both.
