@@ -2,7 +2,9 @@
 // Every move of a fast drag reaches the copybook's page in the real program,
 // the first stroke right after the copybook opens included: ten fresh opens,
 // each a drag of А along its model through the X server's test extension,
-// one move every 8 ms. Each stroke is accepted, and the page kept exactly the
+// one move every 8 ms as a quick hand's, and every millisecond as a pen's
+// faster than any screen (at which Qt's merging of moves shows even on a fast
+// machine). Each stroke is accepted, and the page kept exactly the
 // pixels the pointer went through (VELISK_PRINT_STROKES=1 has it say them).
 #include "support/x11session.h"
 
@@ -80,13 +82,14 @@ private:
     bool ok_ = false;
 };
 
-// Pressed at the first point, moved through the others one every 8 ms from a
+// Pressed at the first point, moved through the others one an interval from a
 // thread of its own (the test's own loop would pace it unevenly), lifted at
 // the last. opening: pressed the moment a new window comes under the
 // pointer, while the program is still busy showing it.
-void drag(const QList<QPoint> &points, const std::function<void()> &opening = {})
+void drag(const QList<QPoint> &points, std::chrono::microseconds interval,
+          const std::function<void()> &opening = {})
 {
-    std::thread pen([&points, &opening] {
+    std::thread pen([&points, interval, &opening] {
         XPointer pointer;
         pointer.moveTo(points.first());
         pointer.sync();
@@ -102,10 +105,10 @@ void drag(const QList<QPoint> &points, const std::function<void()> &opening = {}
         pointer.sync();
         const auto start = std::chrono::steady_clock::now();
         for (qsizetype i = 1; i < points.size(); ++i) {
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(8) * i);
+            std::this_thread::sleep_until(start + interval * i);
             pointer.moveTo(points[i]);
         }
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(8) * points.size());
+        std::this_thread::sleep_until(start + interval * points.size());
         pointer.button(false);
         pointer.sync();
     });
@@ -125,8 +128,16 @@ class TestCopybookCaptureX11 : public QObject
     Q_OBJECT
 
 private slots:
+    void everyMoveOfTheFirstStrokeKept_data()
+    {
+        QTest::addColumn<int>("intervalUs");
+        QTest::newRow("8 ms") << 8000;
+        QTest::newRow("1 ms") << 1000;
+    }
     void everyMoveOfTheFirstStrokeKept()
     {
+        QFETCH(int, intervalUs);
+        const std::chrono::microseconds interval(intervalUs);
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "needs an X server");
         QVERIFY2(XPointer().isReady(), "the X server has no XTEST extension");
         const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_BIN_DIR "/"));
@@ -222,9 +233,9 @@ private slots:
             const qsizetype judgedBefore = lines("velisk-stroke: ").size();
             run("xdotool", {"windowfocus", "--sync", main->id});
             // The first stroke begun the moment the copybook is on the screen.
-            drag(sent.first(), [] { run("xdotool", {"key", "F2"}); });
+            drag(sent.first(), interval, [] { run("xdotool", {"key", "F2"}); });
             for (const QList<QPoint> &path : sent.mid(1))
-                drag(path);
+                drag(path, interval);
             const auto copybook = waitForCopybook(placesBefore);
             QVERIFY2(copybook, qPrintable(QStringLiteral("open %1: no copybook").arg(open)));
             QPointF at;
