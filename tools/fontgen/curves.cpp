@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double step = 0.25;       // resampling of the dots, in units
-constexpr double sigma = 1.25;      // the smoothing's reach, in units
+constexpr double sigma = 1.75;      // the smoothing's reach, in units
 constexpr double cuspReach = 2.0;   // a turn back is judged over this on each side
 constexpr double cuspAngle = 70;    // degrees
 constexpr double knotSpacing = 3.0; // between the ends of two Bézier segments

@@ -6,6 +6,7 @@
 #include "sheets.h"
 
 #include "core/cp1251.h"
+#include "core/fontset.h"
 #include "core/kerning.h"
 
 #include <QDir>
@@ -297,6 +298,12 @@ int main(int argc, char **argv)
         return at > 0 && at + 1 < args.size() ? args[at + 1] : QString();
     };
     try {
+        // fontgen --dot-sheet <font dir> <picture>: the letters as the dots of
+        // the fonts in that directory, joined.
+        if (args[1] == QLatin1String("--dot-sheet")) {
+            writeDotSheet(loadFontFiles(args[2] + '/'), args[3]);
+            return 0;
+        }
         const SourceFont source(args[1]);
         auto hints = readHints(args[2]);
         // The teacher's corrections replace a letter's hint as a whole.
@@ -434,8 +441,10 @@ int main(int argc, char **argv)
         }
         if (!previewDir.isEmpty())
             writePreviews(previews, previewDir);
-        if (const QString sheets = option("--sheets"); !sheets.isEmpty())
+        if (const QString sheets = option("--sheets"); !sheets.isEmpty()) {
             writeSheets(fonts, sheets);
+            writeModelSheet(fonts, models, QDir(sheets).filePath("../letters-after.png"));
+        }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "fontgen: %s\n", error.what());
         return 1;

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -175,7 +176,156 @@ void alphabetPage(const StrokeFont &isolated, const QString &path)
     save(page, path);
 }
 
+using Lines = std::vector<std::vector<QPointF>>;
+
+const QStringList sheetWords = {"мама",   "щёлк",  "объявление", "Здравствуйте",
+                                "Россия", "жизнь", "ящик",       "Эхо и Чай"};
+
+// The 66 letters and a few words as the copybook draws a model: on its four
+// lines and slant guides, with a school pen, 7.5 % of the x-height wide.
+void letterSheet(const std::function<Lines(quint8)> &letter,
+                 const std::function<Lines(const QByteArray &)> &word, const QString &path)
+{
+    constexpr double scale = 2, cellWidth = 90, cellHeight = 100, top = 10;
+    constexpr int columns = 11;
+    QList<quint8> codes(alphabet::capitals.begin(), alphabet::capitals.end());
+    codes += QList<quint8>(alphabet::smallLetters.begin(), alphabet::smallLetters.end());
+    const int letterRows = int((codes.size() + columns - 1) / columns);
+    const int wordRows = int((sheetWords.size() + 1) / 2);
+    QImage image(int(columns * cellWidth * scale),
+                 int((letterRows + wordRows) * cellHeight * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto rule = [&](QRectF box) {
+        painter.setPen(QPen(QColor(150, 180, 220), 1));
+        for (double y : {22.0, 50.0, 75.0, 103.0})
+            painter.drawLine(QPointF(box.left(), box.top() + (y - top) * scale),
+                             QPointF(box.right(), box.top() + (y - top) * scale));
+        painter.setPen(QPen(QColor(215, 225, 240), 1));
+        const double lean = std::tan(25 * M_PI / 180);
+        for (double x = -40; x < box.width() / scale + 40; x += 25)
+            painter.drawLine(QPointF(box.left() + (x + lean * (75 - 22)) * scale,
+                                     box.top() + (22 - top) * scale),
+                             QPointF(box.left() + (x - lean * (103 - 75)) * scale,
+                                     box.top() + (103 - top) * scale));
+        painter.setPen(QColor(220, 220, 220));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    };
+    const QPen ink(QColor(20, 40, 110), 0.075 * 25 * scale, Qt::SolidLine, Qt::RoundCap,
+                   Qt::RoundJoin);
+    const auto draw = [&](QRectF box, double left, const Lines &lines) {
+        painter.save();
+        painter.setClipRect(box);
+        painter.setPen(ink);
+        for (const auto &line : lines) {
+            QPainterPath path;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const QPointF at(box.left() + (line[i].x() - left) * scale,
+                                 box.top() + (line[i].y() - top) * scale);
+                i == 0 ? path.moveTo(at) : path.lineTo(at);
+            }
+            if (path.boundingRect().isNull() && !line.empty()) // a dot
+                path.lineTo(path.currentPosition() + QPointF(0.01, 0));
+            painter.drawPath(path);
+        }
+        painter.restore();
+    };
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QRectF box(double(i % columns) * cellWidth * scale,
+                         double(i / columns) * cellHeight * scale, cellWidth * scale,
+                         cellHeight * scale);
+        rule(box);
+        draw(box, -3, letter(codes[i]));
+    }
+    for (qsizetype i = 0; i < sheetWords.size(); ++i) {
+        const QRectF box(double(i % 2) * image.width() / 2.0,
+                         double(letterRows + i / 2) * cellHeight * scale, image.width() / 2.0,
+                         cellHeight * scale);
+        rule(box);
+        draw(box, -8, word(*cp1251::fromUnicode(sheetWords[i])));
+    }
+    painter.end();
+    save(image, path);
+}
+
+// Dots cut where two in a row are not neighbours, as a reader cuts them.
+Lines linesOf(const QList<QPoint> &dots, QPoint offset = {})
+{
+    Lines lines;
+    for (qsizetype i = 0; i < dots.size(); ++i) {
+        if (i == 0 || !neighbours(dots[i - 1], dots[i]))
+            lines.emplace_back();
+        lines.back().push_back(QPointF(dots[i] - offset));
+    }
+    return lines;
+}
+
 } // namespace
+
+void writeModelSheet(const std::array<FontOutput, 5> &fonts,
+                     const std::array<std::vector<LetterModel>, 4> &models, const QString &path)
+{
+    const FontFiles read = programFonts(fonts);
+    const auto modelOf = [&](std::size_t form, quint8 code) -> const LetterModel * {
+        for (const LetterModel &model : models[form])
+            if (model.code == code)
+                return &model;
+        return nullptr;
+    };
+    const auto formIndex = [&](Form form) {
+        for (std::size_t f = 0; f < 4; ++f)
+            if (fonts[f].form == form)
+                return f;
+        return std::size_t(0);
+    };
+    const auto curves = [](const LetterModel &model, QPointF offset) {
+        Lines lines;
+        for (const CurveStroke &stroke : model.strokes) {
+            std::vector<QPointF> line = sampled(stroke, 4);
+            for (QPointF &p : line)
+                p += offset;
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    };
+    letterSheet(
+        [&](quint8 code) {
+            const LetterModel *model = modelOf(formIndex(Form::Isolated), code);
+            return model ? curves(*model, {}) : Lines();
+        },
+        [&](const QByteArray &word) {
+            Lines lines;
+            const QPoint board(composition::startX, composition::dotYOffset);
+            for (const wordplacement::PlacedLetter &letter : wordplacement::placeWord(word, read)) {
+                const LetterModel *model = modelOf(formIndex(letter.form), letter.code);
+                const auto record = readLetter(read.of(letter.form), letter.code);
+                if (!model || !record || record->dots.isEmpty())
+                    continue;
+                const Lines more =
+                    curves(*model, QPointF(letter.dots.first() - record->dots.first() - board));
+                lines.insert(lines.end(), more.begin(), more.end());
+            }
+            return lines;
+        },
+        path);
+}
+
+void writeDotSheet(const FontFiles &fonts, const QString &path)
+{
+    letterSheet(
+        [&](quint8 code) {
+            const auto record = readLetter(fonts.sans, code);
+            return record ? linesOf(record->dots) : Lines();
+        },
+        [&](const QByteArray &word) {
+            QList<QPoint> dots;
+            for (const wordplacement::PlacedLetter &letter : wordplacement::placeWord(word, fonts))
+                dots += letter.dots;
+            return linesOf(dots, QPoint(composition::startX, composition::dotYOffset));
+        },
+        path);
+}
 
 void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &directory)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/fontset.h"
 #include "fontgen.h"
 
 #include <QPainterPath>
@@ -21,3 +22,11 @@ void writePreviews(const QList<PreviewGlyph> &glyphs, const QString &directory);
 // ringed and the pen order running from blue to red; words composed as the
 // word sheet composes them; the alphabet as the letter board shows it.
 void writeSheets(const std::array<FontOutput, 5> &fonts, const QString &directory);
+
+// The 66 letters and a few words drawn as the copybook draws its models, a
+// school pen along the letter models' curves.
+void writeModelSheet(const std::array<FontOutput, 5> &fonts,
+                     const std::array<std::vector<LetterModel>, 4> &models, const QString &path);
+// The same drawn along the dots of stroke fonts, joined, as the models were
+// drawn before there were curves.
+void writeDotSheet(const FontFiles &fonts, const QString &path);

@@ -144,12 +144,23 @@ Bezier joinCurve(QPoint from, QPointF fromDirection, QPointF to, QPointF toDirec
     };
     // Short handles turn sharply near an end: they grow until the curve has
     // no kink of its own.
+    // A longer handle must not swing the curve further below its ends.
+    const auto lowest = [](const Bezier &b) {
+        double y = -1e9;
+        for (QPointF p : sampled(b, 8))
+            y = std::max(y, p.y());
+        return y;
+    };
     Bezier curve;
     for (double grow : {1.0, 1.3, 1.6, 2.0, 2.5}) {
-        curve = rounded(Bezier{
+        const Bezier tried = rounded(Bezier{
             QPointF(from),
             QPointF(from) + fromDirection * handle * along(fromDirection) * fromHandle * grow,
             to - toDirection * handle * along(toDirection) * toHandle * grow, to});
+        if (grow > 1.0 &&
+            lowest(tried) > std::max(lowest(curve), std::max(double(from.y()), to.y())) + 0.5)
+            break;
+        curve = tried;
         if (sharpTurns(sampled(curve, 16)).empty())
             break;
     }
