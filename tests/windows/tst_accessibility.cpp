@@ -359,8 +359,8 @@ void TestAccessibility::noteText()
 void TestAccessibility::noteDescribedAndTold_data()
 {
     QTest::addColumn<int>("code");
-    for (const quint8 code : {192, 168, 201, 218, 220, 223})
-        QTest::newRow(qPrintable(QString(cp1251::toUnicode(quint8(code))))) << int(code);
+    for (const int code : {192, 168, 201, 218, 220, 223})
+        QTest::newRow(qPrintable(QString(cp1251::toUnicode(quint8(code))))) << code;
 }
 
 // The note shown on the board is its picture's description, and it is read
