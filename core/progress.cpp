@@ -115,9 +115,12 @@ bool Progress::load(const QByteArray &bytes)
     // A newer version may add to the file, but what this one reads must
     // still be where it reads it.
     if (!document.isObject() ||
-        (document.object().contains(lettersKey) && !document.object()[lettersKey].isObject()))
+        (document.object().contains(lettersKey) && !document.object()[lettersKey].isObject()) ||
+        (document.object().contains(QStringLiteral("learners")) &&
+         !document.object()[QStringLiteral("learners")].isArray()))
         return false;
     root_ = document.object();
+    current_ = lastLearner();
     return true;
 }
 
@@ -150,7 +153,7 @@ Progress::Best Progress::best(quint8 letter, Level level) const
 {
     if (!levels::isWritten(level))
         return {};
-    const QJsonValue entry = root_[lettersKey][letterKey(letter)][levels::storedName(level)];
+    const QJsonValue entry = learner()[lettersKey][letterKey(letter)][levels::storedName(level)];
     Best best;
     const int stars = entry[starsKey].toInt(0);
     const QDate date = QDate::fromString(entry[dateKey].toString(), Qt::ISODate);
@@ -166,20 +169,20 @@ bool Progress::record(quint8 letter, Level level, int stars, QDate date)
         return false;
     const QString levelKey = levels::storedName(level);
     // Only the two fields this version knows are replaced, at every depth.
-    QJsonObject letters = root_[lettersKey].toObject();
+    QJsonObject letters = learner()[lettersKey].toObject();
     QJsonObject levels = letters[letterKey(letter)].toObject();
     QJsonObject entry = levels[levelKey].toObject();
     entry[starsKey] = stars;
     entry[dateKey] = date.toString(Qt::ISODate);
     levels[levelKey] = entry;
     letters[letterKey(letter)] = levels;
-    root_[lettersKey] = letters;
+    putLearner(lettersKey, letters);
     return true;
 }
 
 Progress::Copybook Progress::copybook() const
 {
-    const QJsonValue kept = root_[copybookKey];
+    const QJsonValue kept = learner()[copybookKey];
     Copybook copybook;
     // A letter or a word of the copybook's length at most.
     const QString model = kept[modelKey].toString();
@@ -194,7 +197,7 @@ Progress::Copybook Progress::copybook() const
 
 void Progress::setCopybook(const Copybook &copybook)
 {
-    QJsonObject kept = root_[copybookKey].toObject();
+    QJsonObject kept = learner()[copybookKey].toObject();
     const auto put = [&kept](const QString &key, const QJsonValue &value, bool known) {
         if (known)
             kept[key] = value;
@@ -205,19 +208,27 @@ void Progress::setCopybook(const Copybook &copybook)
     put(levelKey, copybook.level ? levels::number(*copybook.level) : 0, bool(copybook.level));
     put(speedKey, copybook.speed.value_or(0), bool(copybook.speed));
     put(leniencyKey, copybook.leniency.value_or(0), bool(copybook.leniency));
-    root_[copybookKey] = kept;
+    putLearner(copybookKey, kept);
 }
 
 void Progress::clear()
 {
-    root_.remove(lettersKey);
+    putLearner(lettersKey, QJsonValue::Undefined);
+    putLearner(QStringLiteral("history"), QJsonValue::Undefined);
+    putLearner(QStringLiteral("days"), QJsonValue::Undefined);
 }
 
 QByteArray Progress::toJson()
 {
     if (!root_.contains(versionKey))
         root_[versionKey] = 1;
-    return QJsonDocument(root_).toJson(QJsonDocument::Indented);
+    // Learners and their history make a file of version 2, written without
+    // indents: they would double its size.
+    const bool several =
+        root_.contains(QStringLiteral("learners")) || root_.contains(QStringLiteral("history"));
+    if (several && root_[versionKey].toInt() < 2)
+        root_[versionKey] = 2;
+    return QJsonDocument(root_).toJson(several ? QJsonDocument::Compact : QJsonDocument::Indented);
 }
 
 void Progress::save(const std::function<void()> &beforeCommit)

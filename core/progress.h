@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -87,9 +90,67 @@ public:
 
     const QString &path() const { return path_; }
 
+    // Learners sharing the file. The first lives at the file's top level, as
+    // the one learner of earlier versions did; the others in "learners".
+    // best(), record(), copybook(), clear() and the history are the chosen
+    // learner's.
+    static constexpr int mostLearners = 30;
+    static constexpr int pictureCount = 12;
+    struct Learner
+    {
+        QString name; // empty for the one learner of an earlier version
+        int picture = 0;
+        bool operator==(const Learner &) const = default;
+    };
+    QList<Learner> learners() const;
+    int chosenLearner() const { return current_; }
+    // The learner chosen last time, kept in the file; 0 when none was.
+    int lastLearner() const;
+    void chooseLearner(int index);
+    // Index of the new learner; -1 when the name is empty or taken, or the
+    // list full. The first learner of an unnamed file only takes the name.
+    int addLearner(const QString &name, int picture);
+    bool renameLearner(int index, const QString &name, int picture);
+    // The last learner stays. The others keep their stars; the first is chosen.
+    bool removeLearner(int index);
+
+    // One try at a letter or a word, finished. The first miss says what went
+    // wrong: the stroke (from 0) and the fault's stored name, empty when none.
+    struct Attempt
+    {
+        QDateTime when;
+        QString model;
+        Level level = Level::Trace;
+        int leniency = 1;
+        int stars = 0;
+        int failedStroke = -1;
+        QString fault;
+    };
+    // Attempts kept in the file for all learners together; older ones are
+    // folded into their day's count, and days beyond daysKept dropped, so
+    // the file stays under 2 MB.
+    static constexpr int historyLimit = 3000;
+    static constexpr int daysKept = 400;
+    void addAttempt(const Attempt &attempt);
+    QList<Attempt> history() const; // oldest first
+    struct Day
+    {
+        QDate date;
+        int attempts = 0;
+        int stars = 0; // added up
+    };
+    QList<Day> days() const; // oldest first, the summarised ones included
+    // Attempts at a letter's level, and how often each fault came first.
+    int attempts(quint8 letter, Level level) const;
+    QMap<QString, int> faults(quint8 letter, Level level) const;
+
 private:
     void read();
     void setAside();
+    QJsonObject learner() const;
+    void putLearner(const QString &key, const QJsonValue &value);
+    void trimHistory();
+    int current_ = 0;
 
     QString path_;
     FileCalls *calls_;
