@@ -19,7 +19,6 @@ using namespace x11;
 namespace {
 
 const QSize mainSize(632, 446);
-const QSize copybookSize(960, 640);
 
 // The controls of one window that a learner presses.
 QList<QJsonObject> buttons(const QJsonArray &controls)
@@ -184,8 +183,14 @@ void TestAccessibilityX11::screenReaderHearsEveryStep()
              qPrintable(bookTold.join('\n')));
     QVERIFY2(bookTold.contains("Cahier d'écriture: " + book.value("level").toString()),
              qPrintable(bookTold.join('\n')));
-    const auto copybook = waitForWindow(*velisk, copybookSize);
-    QVERIFY(copybook);
+    // The copybook opens at its own size, larger than the board.
+    std::optional<Window> copybook;
+    QVERIFY(waitUntil([&] {
+        for (const Window &shown : visibleWindows(velisk->processId()))
+            if (shown.size.width() > mainSize.width() && shown.size.height() > mainSize.height())
+                copybook = shown;
+        return bool(copybook);
+    }));
     QRect page;
     QVERIFY(waitUntil([&] { return (page = pageIn(copybook->shot())).width() > 400; }));
     // Along the foot of the learner's cell, far from where а starts.
