@@ -170,13 +170,22 @@ void CopybookCoach::restart()
     const CopybookRuling &ruling = page.ruling();
     const Placement placement =
         levels::info(window_.level()).guideInCell ? Placement::InPlace : Placement::Fitted;
-    // Judged in the letter's own height, and against the letters it is taken for.
-    const auto word = cp1251::fromUnicode(window_.word());
-    const strokecheck::Options options =
-        window_.letter() ? judging::letterOptions(window_.fonts().sans, ruling, window_.letter(),
-                                                  placement, leniency())
-        : word ? judging::wordOptions(window_.fonts(), ruling, *word, placement, leniency())
-               : strokecheck::Options(placement, leniency(), ruling.baseline - ruling.xHeight);
+    // Judged in the letter's own height, and against the letters it is taken
+    // for: worked out once a letter or word, for a long word's are many.
+    const quint8 letter = window_.letter();
+    const QString model = letter ? QString(cp1251::toUnicode(letter)) : window_.word();
+    if (model != judgedModel_ || model.isEmpty()) {
+        const auto word = cp1251::fromUnicode(window_.word());
+        judged_ =
+            letter ? judging::letterOptions(window_.fonts().sans, ruling, letter, placement,
+                                            leniency())
+            : word ? judging::wordOptions(window_.fonts(), ruling, *word, placement, leniency())
+                   : strokecheck::Options(placement, leniency(), ruling.baseline - ruling.xHeight);
+        judgedModel_ = model;
+    }
+    strokecheck::Options options = judged_;
+    options.placement = placement;
+    options.leniency = leniency();
     exercise_ = Exercise(window_.animation().strokes(), options);
     kinds_ = QList<Kind>(page.learnerStrokes().size(), Kind::Plain);
     fades_.clear();

@@ -92,6 +92,8 @@ private:
 
     CopybookWindow &window_;
     Exercise exercise_;
+    QString judgedModel_; // the letter or word judged_ is for
+    strokecheck::Options judged_;
     Progress *progress_ = nullptr;
     std::function<bool()> confirm_;
     QWidget *bar_ = nullptr;
