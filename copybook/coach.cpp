@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/cp1251.h"
 #include "core/errors.h"
+#include "core/history.h"
 #include "core/judging.h"
 #include "core/progress.h"
 
@@ -192,6 +193,8 @@ void CopybookCoach::restart()
     pulseLeft_ = 0;
     flashLeft_ = 0;
     stars_ = 0;
+    firstMiss_ = -1;
+    firstFault_.clear();
     starsLabel_->clear();
     starsLabel_->setAccessibleName(QString());
     page.setNextStroke(0);
@@ -238,6 +241,10 @@ void CopybookCoach::strokeFinished(int index)
         else if (outcome.praise.isEmpty())
             window_.announce(tr("Bon trait"));
         return;
+    }
+    if (firstFault_.isEmpty()) {
+        firstFault_ = history::storedFault(outcome.verdict.fault);
+        firstMiss_ = int(exercise_.nextStroke());
     }
     kinds_[index] = Kind::Fading;
     page.setStrokeState(index, CopybookPage::StrokeState::Rejected);
@@ -328,13 +335,17 @@ void CopybookCoach::finished(int stars)
     run();
     // A word has no name to say and no place among the letters' stars.
     const quint8 letter = window_.letter();
-    if (!letter)
+    if (letter)
+        window_.sayLetter();
+    if (!progress_)
         return;
-    window_.sayLetter();
-    if (progress_ && progress_->record(letter, window_.level(), stars, Clock::today())) {
+    // Written once a letter or word, its attempt kept whatever the stars.
+    progress_->addAttempt({Clock::currentDateTime(),
+                           letter ? QString(cp1251::toUnicode(letter)) : window_.word(),
+                           window_.level(), int(leniency()), stars, firstMiss_, firstFault_});
+    if (letter && progress_->record(letter, window_.level(), stars, Clock::today()))
         showStripStars();
-        save();
-    }
+    save();
 }
 
 void CopybookCoach::forget()

@@ -104,6 +104,9 @@ private:
     int pulseLeft_ = 0;
     int flashLeft_ = 0;
     int stars_ = 0;
+    // The letter's first miss, kept with the attempt: its stroke and fault.
+    int firstMiss_ = -1;
+    QString firstFault_;
     bool saveFailed_ = false;
     QTimer timer_;
     QTimer stillTimer_;

@@ -132,13 +132,13 @@ void Progress::setAside()
         aside = stem + QLatin1Char('-') + QString::number(n);
     // The name is moved, never what it names: a link to a device stays a link.
     if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) == 0) {
-        notice_ = tr("Votre progression n'a pas pu être lue. Elle a été mise de côté "
+        notice_ = tr("Ta progression n'a pas pu être lue. Elle a été mise de côté "
                      "dans « %1 », et une nouvelle progression commence.")
                       .arg(QDir::toNativeSeparators(aside));
     } else {
         // Writing over it would lose it for good: this run keeps its stars to itself.
         writable_ = false;
-        notice_ = tr("Votre progression n'a pas pu être lue (« %1 »). Les étoiles "
+        notice_ = tr("Ta progression n'a pas pu être lue (« %1 »). Les étoiles "
                      "gagnées aujourd'hui ne seront pas enregistrées.")
                       .arg(QDir::toNativeSeparators(path_));
     }

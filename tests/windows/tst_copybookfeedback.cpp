@@ -594,7 +594,7 @@ void TestCopybookFeedback::progressNoticeShownOnce()
     Progress progress(path);
     Window w;
     w.window.setProgress(&progress);
-    QVERIFY2(message(w).startsWith(QStringLiteral("Votre progression n'a pas pu être lue")),
+    QVERIFY2(message(w).startsWith(QStringLiteral("Ta progression n'a pas pu être lue")),
              qPrintable(message(w)));
     w.window.setProgress(&progress);
     w.window.showMessage(QString());
