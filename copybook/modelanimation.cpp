@@ -5,16 +5,15 @@
 
 int ModelAnimation::dotsPerFrame(Speed speed)
 {
-    // The model has four points a unit: one, three and eight units a frame.
     switch (speed) {
     case Speed::Slow:
-        return 4;
+        return 1;
     case Speed::Medium:
-        return 12;
+        return 3;
     case Speed::Fast:
         break;
     }
-    return 32;
+    return 8;
 }
 
 ModelAnimation::Speed ModelAnimation::speedForDelay(quint32 delayMs)

@@ -703,6 +703,9 @@ void TestFontData::corrections_data()
     for (const char *l : {"э", "Э"})
         QTest::newRow(l) << code(l) << "a short tongue, the exit from the arc";
     QTest::newRow("А") << code("А") << "no loop, the stem written once";
+    QTest::newRow("Р") << code("Р") << "the bowl in the top half";
+    for (const char *l : {"Ц", "Щ", "ц", "щ"})
+        QTest::newRow(l) << code(l) << "a short tail down ending in a small loop";
 }
 
 void TestFontData::corrections()
@@ -753,6 +756,41 @@ void TestFontData::corrections()
         // The sharp turn at the top touches for a few dots; a stem drawn
         // twice, for the length of the stem.
         QVERIFY2(retrace <= 6, qPrintable(figures));
+    } else if (rule == "the bowl in the top half") {
+        // The bowl is written last: from its right side, its rightmost point,
+        // it comes back to the stem no lower than halfway down to the
+        // baseline. One the full height reads as Д.
+        const ModelStroke &last =
+            committedModels.find(QString::fromLatin1(fileOf(Isolated)), letter)->strokes.last();
+        const QList<QPointF> model = sampledStroke(last);
+        const auto right = std::max_element(model.begin(), model.end(),
+                                            [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        double bowlBottom = 0, stemTop = 75;
+        for (auto it = model.begin(); it != model.end(); ++it) {
+            stemTop = std::min(stemTop, it->y());
+            if (it >= right)
+                bowlBottom = std::max(bowlBottom, it->y());
+        }
+        const double half = (stemTop + 75) / 2;
+        QVERIFY2(
+            bowlBottom <= half + 3,
+            qPrintable(QString("the bowl reaches y %1, halfway is %2").arg(bowlBottom).arg(half)));
+    } else if (rule == "a short tail down ending in a small loop") {
+        // Below the baseline the last stroke closes a small loop of its own
+        // and goes no deeper than a tail of д or у would.
+        const QList<QPoint> tail = strokes.last();
+        QList<QPoint> below;
+        for (QPoint p : tail)
+            if (p.y() > 76)
+                below.append(p);
+        QVERIFY(!below.isEmpty());
+        QVERIFY2(boundsOf(below).bottom() <= 92,
+                 qPrintable(QString("the tail reaches y %1").arg(boundsOf(below).bottom())));
+        int loop = 0;
+        for (const auto &hole : fontmeasures::holes(tail, 0))
+            if (hole.centreY > 76)
+                loop = std::max(loop, hole.area);
+        QVERIFY2(loop > 0, "the tail closes no loop");
     } else {
         QFAIL("unknown rule");
     }
