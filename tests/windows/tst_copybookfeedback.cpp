@@ -540,7 +540,11 @@ void TestCopybookFeedback::wordStrokeByStroke()
     }
     QCOMPARE(w.coach().starsShown(), 2);
     QVERIFY(w.voice.played.isEmpty());
-    QVERIFY(!QFile::exists(w.progress.path()));
+    // Its attempt is kept, and no letter's stars.
+    const Progress kept(w.progress.path());
+    QCOMPARE(kept.history().size(), 1);
+    QCOMPARE(kept.history().first().model, QStringLiteral("ёжик"));
+    QCOMPARE(kept.best(code("ё"), Level::Trace).stars, 0);
 }
 
 void TestCopybookFeedback::recommencerAsksFirst()
