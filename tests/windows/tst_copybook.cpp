@@ -774,6 +774,7 @@ private slots:
     // last chosen there, А before any.
     void openedFromTheMainWindow()
     {
+        QFile::remove(Progress::defaultPath()); // left on nothing yet
         ProgramWindows windows(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
         TForm1 &form = windows.board();
         form.Delai = 0;
