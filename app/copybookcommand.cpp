@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/copybookcommand.h"
+#include "app/reportcommand.h"
 
 #include "copybook/copybookpages.h"
 #include "copybook/pagesize.h"
@@ -42,6 +43,7 @@ QString helpText()
         "Utilisation : velisk\n"
         "              velisk --practice\n"
         "              velisk --copybook FICHIER.pdf [--size 4|6|8] [--free] TEXTE...\n"
+        "              velisk --report FICHIER.csv|FICHIER.pdf [--learner NOM]\n"
         "\n"
         "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
         "il passe au premier plan.\n"
@@ -55,14 +57,25 @@ QString helpText()
         "                          ou de la place pour recopier. Une lettre seule (А, а,\n"
         "                          Аа ou А а) a sa page de cahier : ses éléments, la\n"
         "                          majuscule et la minuscule, des syllabes et des mots.\n"
-        "                          Aucune fenêtre ne s'ouvre et aucun écran n'est\n"
-        "                          nécessaire ; ce n'est pas un second lancement de\n"
-        "                          Velisk : un Velisk déjà ouvert n'est pas dérangé.\n"
-        "                          Un fichier du même nom n'est remplacé qu'une fois\n"
-        "                          les pages entièrement écrites.\n"
+        "                          Aucune fenêtre ne s'ouvre et\n"
+        "                          aucun écran n'est nécessaire ;\n"
+        "                          ce n'est pas un second lancement de Velisk : un\n"
+        "                          Velisk déjà ouvert n'est pas dérangé. Un fichier du\n"
+        "                          même nom n'est remplacé qu'une fois les pages\n"
+        "                          entièrement écrites.\n"
         "  --size 4|6|8            hauteur des minuscules en millimètres (8 par défaut)\n"
         "  --free                  une lettre seule est écrite comme un texte, sans sa\n"
         "                          page de cahier\n"
+        "  --report FICHIER.csv|FICHIER.pdf\n"
+        "                          écrit la progression de chaque élève pour\n"
+        "                          l'enseignant : en CSV (UTF-8, « ; » entre les\n"
+        "                          colonnes) une ligne par élève, lettre et niveau :\n"
+        "                          meilleures étoiles, leur date, essais, faute la plus\n"
+        "                          fréquente ; en PDF une page par élève, le tableau\n"
+        "                          et les essais au fil des jours. Aucune fenêtre ne\n"
+        "                          s'ouvre et un Velisk déjà ouvert n'est pas dérangé.\n"
+        "                          Code de sortie 1 : progression illisible.\n"
+        "  --learner NOM           avec --report : cet élève seulement\n"
         "  --help                  affiche cette aide\n"
         "  --version               affiche la version\n"
         "\n"
@@ -290,6 +303,8 @@ std::optional<int> runCommandLine(int &argc, char **argv, const QString &fontFol
     // Single-dash arguments are the toolkit's own (-platform, -style) and start the windows.
     if (!isOurs(arguments))
         return std::nullopt;
+    if (asksForReport(arguments))
+        return runReport(arguments, argc, argv, calls);
 
     const Parsed parsed = parse(arguments);
     if (const QString *error = std::get_if<QString>(&parsed))

@@ -270,7 +270,7 @@ private:
         painter.paintModel(places.first(), model.strokes, palette::ink);
         if (marked)
             for (qsizetype s = 0; s < model.strokes.size(); ++s)
-                painter.paintMarker(places.first(), model.strokes[s], s + 1);
+                painter.paintMarker(places.first(), model.strokes[s], s + 1, 1, model.strokes);
         const qsizetype traced =
             kind == LineKind::Trace ? places.size()
             : kind == LineKind::Both
@@ -472,7 +472,8 @@ bool writeCopybookPdf(QIODevice &output, const QPageSize &paper, const QList<Pag
     writer.setCreator(QStringLiteral("Velisk"));
     QStringList texts;
     for (const PageModel &model : models)
-        texts.append(model.text);
+        if (!texts.contains(model.text))
+            texts.append(model.text);
     writer.setTitle(texts.join(QStringLiteral(", ")));
     writer.setPageSize(paper);
     return paintCopybookPages(writer, models, ruling, options);

@@ -217,7 +217,7 @@ void CopybookPainter::paintInk(QPointF origin, const Stroke &stroke, const QColo
 }
 
 void CopybookPainter::paintMarker(QPointF origin, const Stroke &stroke, qsizetype number,
-                                  double growth) const
+                                  double growth, const StrokeList &model) const
 {
     if (stroke.isEmpty())
         return;
@@ -256,7 +256,31 @@ void CopybookPainter::paintMarker(QPointF origin, const Stroke &stroke, qsizetyp
         QPointF away = -startDirection(stroke);
         if (away.isNull())
             away = QPointF(-1, 0);
+        // Behind the start first, then turning round it, then further out:
+        // the first place whose digit keeps a pen's width off the model.
+        const double clear = half + modelPen * xHeight();
+        const auto isClear = [&](QPointF centre) {
+            for (const Stroke &other : model)
+                for (const QPointF &p : other)
+                    if (length(origin + p * scale_ - centre) < clear)
+                        return false;
+            return true;
+        };
         QPointF centre = start + away * (dot + 1.2 * half);
+        bool found = false;
+        for (double reach : {1.2, 1.8, 2.6})
+            for (double turn : {0, 45, -45, 90, -90, 135, -135, 180}) {
+                if (found)
+                    break;
+                const double a = turn * M_PI / 180;
+                const QPointF way(away.x() * std::cos(a) - away.y() * std::sin(a),
+                                  away.x() * std::sin(a) + away.y() * std::cos(a));
+                const QPointF candidate = start + way * (dot + reach * half);
+                if (candidate.x() >= half && isClear(candidate)) {
+                    centre = candidate;
+                    found = true;
+                }
+            }
         // Never left of the page's content, whose left edge is x 0.
         centre.setX(std::max(half, centre.x()));
         paintText(painter_, centre + QPointF(0, 0.7 * half), points, QString::number(number),

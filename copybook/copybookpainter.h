@@ -73,8 +73,9 @@ public:
     // The model in grey dots, to trace over.
     void paintTracing(QPointF origin, const StrokeList &strokes) const;
     // A stroke's start dot with its number and its arrow; growth enlarges the dot.
-    void paintMarker(QPointF origin, const Stroke &stroke, qsizetype number,
-                     double growth = 1) const;
+    // On paper the number stands clear of the model's strokes when given.
+    void paintMarker(QPointF origin, const Stroke &stroke, qsizetype number, double growth = 1,
+                     const StrokeList &model = {}) const;
     // A stroke of the learner's pen, or its first count dots.
     void paintInk(QPointF origin, const Stroke &stroke, const QColor &colour, double width,
                   qsizetype count = -1) const;

@@ -5,6 +5,7 @@
 // a file, and the page rasters they give read back as ruling, ink and dots.
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -60,6 +61,8 @@ inline QList<QImage> render(const QString &path, double dotsPerInch)
     QStringList names = QDir(dir.path()).entryList({"page-*.png"}, QDir::Files);
     // pdftoppm pads the numbers to the same width, so names sort as pages do.
     std::sort(names.begin(), names.end());
+    // A page at a fine resolution is larger than Qt reads by default.
+    QImageReader::setAllocationLimit(0);
     QList<QImage> pages;
     for (const QString &name : names)
         pages.append(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));

@@ -164,7 +164,7 @@ void TestCopybookAgreement::screenAndPaperShowOnePage()
                   onPaper.inXHeights(onPaper.descender)));
 
     // The guides: enough of them to measure, at one spacing in x-heights
-    // and one angle, which is the font's slant.
+    // and one angle.
     QVERIFY2(onScreen.guides >= 2, qPrintable(QString::number(onScreen.guides)));
     QVERIFY2(onPaper.guides >= 10, qPrintable(QString::number(onPaper.guides)));
     const double screenSpacing = onScreen.guideSpacing / onScreen.xHeightPixels();
@@ -173,11 +173,11 @@ void TestCopybookAgreement::screenAndPaperShowOnePage()
              said("spacing in x-heights", screenSpacing, paperSpacing));
     QVERIFY2(std::abs(screenSpacing - CopybookPainter::guideSpacing) <= 0.02,
              said("spacing in x-heights", screenSpacing, paperSpacing));
-    const double slantAngle = std::atan2(1, ruling.slant) * 180 / M_PI;
+    // The school's 65 degrees to the line on both, whatever the font's slant.
     QVERIFY2(std::abs(onScreen.guideAngle - onPaper.guideAngle) <= 0.5,
              said("angle", onScreen.guideAngle, onPaper.guideAngle));
-    QVERIFY2(std::abs(onScreen.guideAngle - slantAngle) <= 1,
-             said("angle", onScreen.guideAngle, slantAngle));
+    QVERIFY2(std::abs(onPaper.guideAngle - 65) <= 0.5, said("angle", 65, onPaper.guideAngle));
+    QVERIFY2(std::abs(onScreen.guideAngle - 65) <= 0.5, said("angle", onScreen.guideAngle, 65));
     // On screen a guide crosses the baseline at the model's origin, a whole
     // number of spacings from the one measured.
     const double phase =

@@ -64,7 +64,8 @@ void TestCopybookCommand::writesThePagesWithoutAScreen_data()
     QTest::newRow("a word at 6 mm") << QStringList{"--size", "6", "мама"} << 1;
     QTest::newRow("size after the texts, as --size=4")
         << QStringList{"мама", "папа", "--size=4"} << 1;
-    QTest::newRow("capital and small at 8 mm, a page each") << QStringList{"Ж", "ж"} << 2;
+    QTest::newRow("capital and small at 8 mm: the letter's page") << QStringList{"Ж", "ж"} << 1;
+    QTest::newRow("a letter as a plain text") << QStringList{"--free", "Жж"} << 1;
     QTest::newRow("a text that begins with a dash, after --") << QStringList{"--", "-да"} << 1;
 }
 
@@ -167,13 +168,16 @@ void TestCopybookCommand::helpAndVersion_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("said");
     QTest::newRow("help") << "--help"
-                          << QStringList{"velisk --copybook FICHIER.pdf [--size 4|6|8] TEXTE...",
-                                         "aucun écran n'est nécessaire",
-                                         "ce n'est pas un second lancement de Velisk",
-                                         "Velisk déjà ouvert n'est pas dérangé",
-                                         "2 argument incorrect",
-                                         "3 écriture impossible",
-                                         "--practice              ouvre aussi le cahier"};
+                          << QStringList{
+                                 "velisk --copybook FICHIER.pdf [--size 4|6|8] [--free] TEXTE...",
+                                 "aucun écran n'est nécessaire",
+                                 "ce n'est pas un second lancement de Velisk",
+                                 "Velisk déjà ouvert n'est pas dérangé",
+                                 "Une lettre seule (А, а,",
+                                 "--free                  une lettre seule est écrite",
+                                 "2 argument incorrect",
+                                 "3 écriture impossible",
+                                 "--practice              ouvre aussi le cahier"};
     QTest::newRow("version") << "--version" << QStringList{"Velisk 1.0\n"};
 }
 

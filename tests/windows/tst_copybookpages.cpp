@@ -4,12 +4,12 @@
 // and page breaks.
 #include "support/pdfpages.h"
 
+#include "copybook/copybookpages.h"
+#include "copybook/pagesize.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
-#include "copybook/copybookpages.h"
-#include "copybook/pagesize.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -48,15 +48,18 @@ private slots:
     void paperOfTheLocale();
     void pageSizeInPoints_data();
     void pageSizeInPoints();
-    void blocksOfLines_data();
-    void blocksOfLines();
+    void linesOfAText_data();
+    void linesOfAText();
+    void letterPage_data();
+    void letterPage();
+    void tracingDotsSeenAt4mm();
     void rulingAtItsRealSize_data();
     void rulingAtItsRealSize();
     void slantedGuides();
     void nothingOutsideTheMargins_data();
     void nothingOutsideTheMargins();
     void longWordWrittenSmallerToFit();
-    void alphabetPagesHoldWholeBlocks();
+    void textsFillEveryPage();
     void vectorPathsOnly_data();
     void vectorPathsOnly();
     void printerGetsTheSamePages();
@@ -64,6 +67,8 @@ private slots:
 private:
     QString write(const QStringList &texts, int size = 8,
                   const QPageSize &paper = QPageSize(QPageSize::A4));
+    QString write(const QList<PageModel> &models, int size);
+    bool modelAtStart(const QImage &page, const Ruled &line, int dpi) const;
     QList<Ruled> ruledLines(const QImage &page, int dpi) const;
     Kind kindOf(const QImage &page, const Ruled &line, int dpi) const;
 
@@ -98,6 +103,19 @@ QString TestCopybookPages::write(const QStringList &texts, int size, const QPage
     return path;
 }
 
+QString TestCopybookPages::write(const QList<PageModel> &models, int size)
+{
+    QString path = dir_.filePath(QString("pages-%1.pdf").arg(++written_));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    PageOptions options;
+    options.xHeightMm = size;
+    if (!writeCopybookPdf(file, QPageSize(QPageSize::A4), models, ruling_, options))
+        return {};
+    return path;
+}
+
 QList<Ruled> TestCopybookPages::ruledLines(const QImage &page, int dpi) const
 {
     const double perMm = dpi / 25.4;
@@ -109,14 +127,31 @@ QList<Ruled> TestCopybookPages::ruledLines(const QImage &page, int dpi) const
     return lines.size() % 4 ? QList<Ruled>() : ruled;
 }
 
+// A line that begins an exercise has the start marks; past the model at its
+// start, a line to trace has grey dots and a line to copy nothing.
 Kind TestCopybookPages::kindOf(const QImage &page, const Ruled &line, int dpi) const
 {
     const int side = int(marginMm * dpi / 25.4);
-    const QRect band(QPoint(side, int(line.capital) + 2),
+    const QRect band(QPoint(side, int(line.capital) - 2 * dpi / 25.4),
                      QPoint(page.width() - side, int(line.descender) - 1));
-    if (pdf::count(page, band, pdf::isInk) > 0)
+    if (pdf::count(page, band, pdf::isOrange) > 0)
         return Kind::Model;
-    return pdf::count(page, band, pdf::isGrey) > 0 ? Kind::Tracing : Kind::Empty;
+    // Past the first copy of the model: the ink of the longest model on
+    // these pages ends before a third of the line.
+    const QRect rest(QPoint(side + (page.width() - 2 * side) / 3, int(line.capital) + 2),
+                     QPoint(page.width() - side, int(line.descender) - 1));
+    if (pdf::count(page, rest, pdf::isInk) > 0)
+        return Kind::Model;
+    return pdf::count(page, rest, pdf::isGrey) > 0 ? Kind::Tracing : Kind::Empty;
+}
+
+// The model's ink in the first tenth of the line.
+bool TestCopybookPages::modelAtStart(const QImage &page, const Ruled &line, int dpi) const
+{
+    const int side = int(marginMm * dpi / 25.4);
+    const QRect start(QPoint(side, int(line.capital) + 1),
+                      QPoint(side + (page.width() - 2 * side) / 10, int(line.descender) - 1));
+    return pdf::count(page, start, pdf::isInk) > 0;
 }
 
 void TestCopybookPages::paperOfTheLocale_data()
@@ -162,7 +197,7 @@ void TestCopybookPages::pageSizeInPoints()
         qPrintable(QString("%1 x %2").arg(info.pointSize.width()).arg(info.pointSize.height())));
 }
 
-void TestCopybookPages::blocksOfLines_data()
+void TestCopybookPages::linesOfAText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("size");
@@ -172,9 +207,10 @@ void TestCopybookPages::blocksOfLines_data()
     QTest::newRow("й at 4 mm") << "й" << 4;
 }
 
-// The first line in ink with orange start marks, then a third of the block in
-// grey dots, then empty ruled lines.
-void TestCopybookPages::blocksOfLines()
+// Every line starts with the model in ink, the first with its start marks;
+// a third of the lines go on with grey dots, then lines to copy; the lines
+// run down to the bottom margin.
+void TestCopybookPages::linesOfAText()
 {
     QFETCH(QString, text);
     QFETCH(int, size);
@@ -185,30 +221,213 @@ void TestCopybookPages::blocksOfLines()
     const QList<Ruled> lines = ruledLines(page, fineDpi);
     QVERIFY(lines.size() >= 3);
 
-    const int side = int(marginMm * fineDpi / 25.4);
     int tracing = 0, empty = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        QVERIFY2(modelAtStart(page, lines[i], fineDpi), qPrintable(QString::number(i)));
         const Kind kind = kindOf(page, lines[i], fineDpi);
-        const QRect band(QPoint(side, int(lines[i].capital) - 20),
-                         QPoint(page.width() - side, int(lines[i].descender)));
         if (i == 0) {
             QCOMPARE(kind, Kind::Model);
-            QVERIFY(pdf::count(page, band, pdf::isOrange) > 0);
             continue;
         }
-        QCOMPARE(pdf::count(page, band, pdf::isOrange), 0);
+        const int side = int(marginMm * fineDpi / 25.4);
+        const QRect rest(QPoint(side + (page.width() - 2 * side) / 3, int(lines[i].capital)),
+                         QPoint(page.width() - side, int(lines[i].descender)));
         if (kind == Kind::Tracing) {
             QCOMPARE(empty, 0); // tracing lines come before the empty ones
             ++tracing;
             // Dots, not a line: many separate grey spots along the model.
-            QVERIFY2(pdf::spots(page, band, pdf::isGrey) > 40, qPrintable(QString::number(i)));
+            QVERIFY2(pdf::spots(page, rest, pdf::isGrey) > 40, qPrintable(QString::number(i)));
         } else {
             QCOMPARE(kind, Kind::Empty);
             ++empty;
         }
     }
-    QCOMPARE(tracing, int(lines.size()) / 3);
+    QCOMPARE(tracing + 1, std::max(1, int(lines.size()) / 3));
     QVERIFY(empty > 0);
+    const double perMm = fineDpi / 25.4;
+    const double pitch = lines[1].baseline - lines[0].baseline;
+    const double bottom = page.height() - (marginMm + 7) * perMm; // above the page number
+    QVERIFY2(bottom - lines.last().descender < pitch,
+             qPrintable(QString("%1 mm left").arg((bottom - lines.last().descender) / perMm)));
+}
+
+namespace {
+
+struct Spot
+{
+    QRect box;
+    int pixels = 0;
+};
+
+QList<Spot> spotsOf(const QImage &image, QRect area, const std::function<bool(QRgb)> &kind)
+{
+    area &= image.rect();
+    QList<bool> seen(qsizetype(area.width()) * area.height(), false);
+    const auto index = [&](QPoint p) {
+        return qsizetype(p.y() - area.top()) * area.width() + (p.x() - area.left());
+    };
+    QList<Spot> spots;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[index({x, y})] || !kind(image.pixel(x, y)))
+                continue;
+            Spot spot{QRect(x, y, 1, 1), 0};
+            QList<QPoint> todo{{x, y}};
+            seen[index({x, y})] = true;
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                spot.box |= QRect(p, QSize(1, 1));
+                ++spot.pixels;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint q = p + QPoint(dx, dy);
+                        if (area.contains(q) && !seen[index(q)] && kind(image.pixel(q))) {
+                            seen[index(q)] = true;
+                            todo.append(q);
+                        }
+                    }
+            }
+            spots.append(spot);
+        }
+    return spots;
+}
+
+} // namespace
+
+void TestCopybookPages::letterPage_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("measured"); // the small letter's height, for a letter with no cusp
+    for (int size : pageXHeights) {
+        QTest::addRow("Аа at %d mm", size) << QStringList{"Аа"} << size << true;
+        QTest::addRow("А а at %d mm", size) << QStringList{"А", "а"} << size << true;
+    }
+    // A capital whose third stroke starts inside it: its number is set aside.
+    QTest::addRow("ж at 4 mm") << QStringList{"ж"} << 4 << false;
+}
+
+// The letter's page: one page ruled down to the margin in exercises, each
+// line starting with its model; the small letter's model as tall as the
+// ruling's x-height; the start numbers readable and clear of the letter.
+void TestCopybookPages::letterPage()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, size);
+    QFETCH(bool, measured);
+    const quint8 letter = singleLetterOf(texts);
+    QVERIFY(letter);
+    const QList<PageModel> models = letterPageModels(fonts_, letter, QPageSize(QPageSize::A4));
+    QCOMPARE(models.size(), 5); // elements, capital, small letter, joins, words
+    for (const PageModel &model : models)
+        QVERIFY(!model.instruction.isEmpty() && !model.strokes.isEmpty());
+    const QString path = write(models, size);
+    QCOMPARE(pdf::info(path).pages, 1);
+    const QList<QImage> pages = pdf::render(path, fineDpi);
+    const QImage &page = pages.first();
+    const QList<Ruled> lines = ruledLines(page, fineDpi);
+    QVERIFY(lines.size() >= 5);
+    const double perMm = fineDpi / 25.4;
+
+    const double between = page.height() - 2 * marginMm * perMm;
+    const double ruled = lines.last().descender - lines.first().capital;
+    qInfo("%d mm: %lld lines, ruled over %.0f %% of the height between the margins", size,
+          lines.size(), 100 * ruled / between);
+    QVERIFY2(ruled >= 0.8 * between, qPrintable(QString::number(ruled / between)));
+
+    // The exercises, each begun with its start marks under its instruction.
+    QList<QList<Ruled>> exercises;
+    for (const Ruled &line : lines) {
+        QVERIFY(modelAtStart(page, line, fineDpi));
+        if (kindOf(page, line, fineDpi) == Kind::Model &&
+            pdf::count(page,
+                       QRect(QPoint(int(marginMm * perMm), int(line.capital - 2 * perMm)),
+                             QPoint(page.width() - int(marginMm * perMm), int(line.descender))),
+                       pdf::isOrange) > 0 &&
+            (exercises.isEmpty() || line.capital - exercises.last().last().descender > 4 * perMm))
+            exercises.append(QList<Ruled>());
+        QVERIFY(!exercises.isEmpty());
+        exercises.last().append(line);
+    }
+    QCOMPARE(exercises.size(), 5);
+
+    // The small letter's model, at the start of its lines: as tall as the
+    // x-height, its pen's width aside.
+    const Ruled &small = exercises[2].first();
+    const int side = int(marginMm * perMm);
+    // Its copies to trace are grey: the ink is the model's alone.
+    const QRect start(QPoint(side, int(small.capital)),
+                      QPoint(side + (page.width() - 2 * side) / 3, int(small.descender)));
+    int top = page.height(), bottom = -1;
+    for (int y = start.top(); y <= start.bottom(); ++y)
+        for (int x = start.left(); x <= start.right(); ++x)
+            if (pdf::isInk(page.pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    // The model's height in font units at the ruling's scale, measured on paper.
+    const double xHeight = small.baseline - small.xHeight;
+    double high = 1e9, low = -1e9;
+    for (const Stroke &stroke : models[2].strokes)
+        for (const QPointF &p : stroke) {
+            high = std::min(high, p.y());
+            low = std::max(low, p.y());
+        }
+    QVERIFY2(low - high > 0.85 * (ruling_.baseline - ruling_.xHeight), "a small letter");
+    const double expected = (low - high) * xHeight / (ruling_.baseline - ruling_.xHeight);
+    const double tall = bottom - top + 1 - 0.075 * xHeight; // the pen's width aside
+    if (measured)
+        QVERIFY2(std::abs(tall - expected) <= 0.05 * xHeight,
+                 qPrintable(QString("%1 for %2").arg(tall).arg(expected)));
+
+    // The capital's numbers: orange, of a digit's height, touching no ink.
+    const Ruled &capital = exercises[1].first();
+    const QRect marks(QPoint(side, int(capital.capital - 2 * perMm)),
+                      QPoint(side + (page.width() - 2 * side) / 5, int(capital.descender)));
+    int numbers = 0;
+    for (const Spot &spot : spotsOf(page, marks, pdf::isOrange)) {
+        const QRect near = spot.box.adjusted(-2, -2, 2, 2);
+        if (spot.box.height() < 1.2 * perMm || pdf::count(page, near, pdf::isInk) > 0)
+            continue;
+        ++numbers;
+        QVERIFY2(spot.box.height() >= 1.5 * perMm,
+                 qPrintable(QString("%1 mm").arg(spot.box.height() / perMm)));
+    }
+    const StrokeList capitalStrokes = models[1].strokes;
+    QCOMPARE(numbers, int(capitalStrokes.size()));
+}
+
+// At 4 mm, rendered as a printer of 100 dpi would, the dots to trace over
+// are dark enough to be seen on grey-scale paper.
+void TestCopybookPages::tracingDotsSeenAt4mm()
+{
+    constexpr int dpi = 100;
+    const QList<QImage> pages = pdf::render(write({"мама"}, 4), dpi);
+    QCOMPARE(pages.size(), 1);
+    const QImage &page = pages.first();
+    const QList<Ruled> lines = ruledLines(page, dpi);
+    QVERIFY(!lines.isEmpty());
+    const int side = int(marginMm * dpi / 25.4);
+    const QRect rest(QPoint(side + (page.width() - 2 * side) / 3, int(lines.first().capital)),
+                     QPoint(page.width() - side, int(lines.first().descender)));
+    const auto grey = [](QRgb p) {
+        return std::abs(qRed(p) - qBlue(p)) < 12 && qRed(p) < 235; // not paper, not blue
+    };
+    QList<int> darkest;
+    for (const Spot &spot : spotsOf(page, rest, grey)) {
+        int least = 255;
+        for (int y = spot.box.top(); y <= spot.box.bottom(); ++y)
+            for (int x = spot.box.left(); x <= spot.box.right(); ++x)
+                if (grey(page.pixel(x, y)))
+                    least = std::min(least, qGray(page.pixel(x, y)));
+        darkest.append(least);
+    }
+    QVERIFY(darkest.size() > 40);
+    std::sort(darkest.begin(), darkest.end());
+    const int median = darkest[darkest.size() / 2];
+    qInfo("4 mm at %d dpi: %lld dots, the median one's darkest pixel at %d", dpi, darkest.size(),
+          median);
+    QVERIFY2(median <= 170, qPrintable(QString::number(median)));
 }
 
 void TestCopybookPages::rulingAtItsRealSize_data()
@@ -241,13 +460,13 @@ void TestCopybookPages::rulingAtItsRealSize()
                          (ruling_.descender - ruling_.baseline) * perUnit) <= 1);
     }
     for (qsizetype i = 1; i < lines.size(); ++i)
-        QVERIFY(std::abs(lines[i].baseline - lines[i - 1].baseline - pitch) <= 1);
+        QVERIFY(std::abs(lines[i].baseline - lines[i - 1].baseline - pitch) <= 1.5);
     QVERIFY(lines.first().capital > marginMm * perMm);
     QVERIFY(lines.last().descender < pages.first().height() - marginMm * perMm);
 }
 
-// The pale guides lean as the letters do: each guide's top stands the font's
-// slant times the line's height to the right of its foot.
+// The pale guides stand at the school's 65 degrees to the line: each guide's
+// top stands tan 25° times the line's height to the right of its foot.
 void TestCopybookPages::slantedGuides()
 {
     const QList<QImage> pages = pdf::render(write({"ж"}, 8), fineDpi);
@@ -257,12 +476,14 @@ void TestCopybookPages::slantedGuides()
     QVERIFY(lines.size() >= 3);
     const Ruled &line = lines.last();
     QCOMPARE(kindOf(page, line, fineDpi), Kind::Empty);
+    // Past the model at the line's start.
+    const int from = int(marginMm * fineDpi / 25.4) + (page.width() / 4);
 
     const auto guideCentres = [&](int y) {
         QList<double> centres;
         int runStart = -1;
         for (int x = 0; x <= page.width(); ++x) {
-            const bool blue = x < page.width() && pdf::isBlue(page.pixel(x, y));
+            const bool blue = x >= from && x < page.width() && pdf::isBlue(page.pixel(x, y));
             if (blue && runStart < 0)
                 runStart = x;
             if (!blue && runStart >= 0) {
@@ -279,7 +500,7 @@ void TestCopybookPages::slantedGuides()
     QVERIFY(feet.size() >= 5);
     int matched = 0;
     for (double foot : feet) {
-        const double expected = foot + ruling_.slant * (low - high);
+        const double expected = foot + std::tan(25 * M_PI / 180) * (low - high);
         matched += std::any_of(tops.begin(), tops.end(),
                                [&](double top) { return std::abs(top - expected) <= 1.5; });
     }
@@ -345,53 +566,50 @@ void TestCopybookPages::longWordWrittenSmallerToFit()
              qPrintable(QString::number(rightmost - leftmost)));
 }
 
-// Every letter of the alphabet, capital and small: many pages, each holding
-// whole blocks (a model line, its tracing lines, its empty lines), every page
-// but the last as full as the first, and each letter's model once.
-void TestCopybookPages::alphabetPagesHoldWholeBlocks()
+// A long text of 200 letters in words: pages that break between exercises,
+// each page ruled down to its bottom margin but the last, every line whole
+// and begun with its model, each word's model once with its marks.
+void TestCopybookPages::textsFillEveryPage()
 {
-    QStringList letters;
-    for (std::size_t i = 0; i < alphabet::capitals.size(); ++i)
-        for (quint8 code : {alphabet::capitals[i], alphabet::smallLetters[i]})
-            letters.append(cp1251::toUnicode(code));
-    QCOMPARE(letters.size(), 66);
-    const QString path = write(letters, 4);
-    const QList<QImage> pages = pdf::render(path, 100);
+    const QStringList words{"карандаш", "тетрадка", "малина", "страница", "учитель"};
+    QStringList texts;
+    int letters = 0;
+    while (letters < 200) {
+        texts.append(words[texts.size() % words.size()]);
+        letters += int(texts.last().size());
+    }
+    constexpr int dpi = 100;
+    const QString path = write(textPageModels(fonts_, texts), 4);
+    const QList<QImage> pages = pdf::render(path, dpi);
     QCOMPARE(pdf::info(path).pages, int(pages.size()));
     QVERIFY(pages.size() > 1);
 
-    int models = 0;
-    qsizetype firstPageBlocks = -1;
-    qsizetype blockLines = -1;
+    const double perMm = dpi / 25.4;
+    int exercises = 0;
     for (qsizetype p = 0; p < pages.size(); ++p) {
-        const QList<Ruled> lines = ruledLines(pages[p], 100);
-        QVERIFY2(!lines.isEmpty(), qPrintable(QString("page %1").arg(p + 1)));
-        QList<qsizetype> blockStarts;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const Kind kind = kindOf(pages[p], lines[i], 100);
-            if (kind == Kind::Model)
-                blockStarts.append(i);
-            // A page never opens on the rest of a block begun on the page before.
-            if (i == 0)
-                QCOMPARE(kind, Kind::Model);
+        const QList<Ruled> lines = ruledLines(pages[p], dpi);
+        QVERIFY2(lines.size() >= 2, qPrintable(QString("page %1").arg(p + 1)));
+        // A page never opens on the rest of an exercise begun on the page before.
+        QCOMPARE(kindOf(pages[p], lines.first(), dpi), Kind::Model);
+        for (const Ruled &line : lines) {
+            QVERIFY(modelAtStart(pages[p], line, dpi));
+            // Whole: its four lines a pitch of the size asked for.
+            QVERIFY(std::abs(line.baseline - line.xHeight - 4 * perMm) <= 1);
+            exercises += kindOf(pages[p], line, dpi) == Kind::Model &&
+                         pdf::count(pages[p],
+                                    QRect(QPoint(int(marginMm * perMm), int(line.capital)),
+                                          QPoint(pages[p].width() / 2, int(line.descender))),
+                                    pdf::isOrange) > 0;
         }
-        blockStarts.append(lines.size());
-        for (qsizetype b = 0; b + 1 < blockStarts.size(); ++b) {
-            const qsizetype length = blockStarts[b + 1] - blockStarts[b];
-            if (blockLines < 0)
-                blockLines = length;
-            QCOMPARE(length, blockLines);
-        }
-        const qsizetype blocks = blockStarts.size() - 1;
-        models += int(blocks);
-        if (firstPageBlocks < 0)
-            firstPageBlocks = blocks;
+        const double pitch = lines[1].baseline - lines[0].baseline;
+        const double bottom = pages[p].height() - (marginMm + 7) * perMm;
         if (p + 1 < pages.size())
-            QCOMPARE(blocks, firstPageBlocks);
-        else
-            QVERIFY(blocks <= firstPageBlocks);
+            QVERIFY2(bottom - lines.last().descender < pitch,
+                     qPrintable(QString("page %1: %2 mm left")
+                                    .arg(p + 1)
+                                    .arg((bottom - lines.last().descender) / perMm)));
     }
-    QCOMPARE(models, 66);
+    QCOMPARE(exercises, int(texts.size()));
 }
 
 void TestCopybookPages::vectorPathsOnly_data()

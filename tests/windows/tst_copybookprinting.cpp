@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -79,11 +80,11 @@ void TestCopybookPrinting::savesWhatIsChosen_data()
     QTest::addColumn<int>("xHeightMm");
     // clang-format off
     QTest::newRow("capital, 8 mm")
-        << 198 << "" << "zhe.pdf" << "zhe.pdf" << "Ж, ж" << 2 << 0 << 8;
+        << 198 << "" << "zhe.pdf" << "zhe.pdf" << "Ж ж" << 1 << 0 << 8;
     QTest::newRow("small letter, its capital first, 6 mm")
-        << 230 << "" << "zhe-small.pdf" << "zhe-small.pdf" << "Ж, ж" << 1 << 1 << 6;
+        << 230 << "" << "zhe-small.pdf" << "zhe-small.pdf" << "Ж ж" << 1 << 1 << 6;
     QTest::newRow("ё, 4 mm")
-        << 184 << "" << "yo.pdf" << "yo.pdf" << "Ё, ё" << 1 << 2 << 4;
+        << 184 << "" << "yo.pdf" << "yo.pdf" << "Ё ё" << 1 << 2 << 4;
     QTest::newRow("the word of the field, no suffix typed, back to 8 mm")
         << 198 << "мама" << "mama" << "mama.pdf" << "мама" << 1 << 3 << 8;
     // clang-format on
@@ -180,9 +181,31 @@ void TestCopybookPrinting::printsOnThePrinterChosen()
     QTest::keyClick(&w.window, Qt::Key_P, Qt::ControlModifier);
     QVERIFY2(toFile, "the print dialog offers no printing to a file");
     QCOMPARE(boxes.messages, QStringList());
-    QCOMPARE(documentName, QStringLiteral("Cahier - Ж"));
-    QCOMPARE(pdf::info(path).pages, 2);
-    QCOMPARE(titleOf(path), QStringLiteral("Cahier - Ж"));
+    QCOMPARE(documentName, QStringLiteral("Cahier - Ж ж"));
+    QCOMPARE(pdf::info(path).pages, 1);
+    QCOMPARE(titleOf(path), QStringLiteral("Cahier - Ж ж"));
+
+    // The letter's page, as the command line writes it for « Жж ».
+    const QString written = dir_.filePath(QStringLiteral("command.pdf"));
+    QProcess command;
+    command.start(QStringLiteral(VELISK_BIN_DIR "/velisk"),
+                  {QStringLiteral("--copybook"), written, QStringLiteral("Жж")});
+    QVERIFY(command.waitForFinished(60000));
+    QCOMPARE(command.exitCode(), 0);
+    const QList<QImage> fromWindow = pdf::render(path, 100);
+    const QList<QImage> fromCommand = pdf::render(written, 100);
+    QCOMPARE(fromWindow.size(), 1);
+    QCOMPARE(fromCommand.size(), 1);
+    QCOMPARE(fromWindow.first().size(), fromCommand.first().size());
+    // The printer's PDF and the writer's differ only in anti-aliasing.
+    int differ = 0;
+    for (int y = 0; y < fromWindow.first().height(); ++y)
+        for (int x = 0; x < fromWindow.first().width(); ++x)
+            differ += pdf::isInk(fromWindow.first().pixel(x, y)) !=
+                      pdf::isInk(fromCommand.first().pixel(x, y));
+    const int ink = pdf::count(fromCommand.first(), fromCommand.first().rect(), pdf::isInk);
+    QVERIFY(ink > 1000);
+    QVERIFY2(differ < ink / 50, qPrintable(QString("%1 of %2").arg(differ).arg(ink)));
 }
 
 void TestCopybookPrinting::withoutPrintModuleItSaysSo_data()
