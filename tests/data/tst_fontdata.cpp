@@ -645,6 +645,8 @@ void TestFontData::heights_data()
     QTest::newRow("deep") << "друфз" << -1 << 103 << 4;
     QTest::newRow("capitals on the line") << "АБВГДЕЁЖИЙКЛМНОПРСТФХЧШЪЫЬЭЮЯ" << -1 << 75 << 4;
     QTest::newRow("capitals with tails") << "ЦЩУЗ" << -1 << 95 << 15;
+    // Л, М and К stand on their feet: hanging below the line, they limp.
+    QTest::newRow("feet on the line") << "ЛМК" << -1 << 75 << 2;
 }
 
 void TestFontData::heights()

@@ -128,7 +128,8 @@ struct Seat
 
 Seat seatOf(const QPainterPath &outline, QChar character)
 {
-    constexpr double lowest = 79.5;
+    // Л, М and К stand on their feet: those end on the baseline.
+    const double lowest = QStringLiteral("ЛМК").contains(character) ? 76.5 : 79.5;
     const double bottom = outline.boundingRect().bottom();
     if (!character.isUpper() || QStringLiteral("ДЦЩУЗ").contains(character) || bottom <= lowest)
         return {};
