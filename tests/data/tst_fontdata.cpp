@@ -706,6 +706,7 @@ void TestFontData::corrections_data()
         QTest::newRow(l) << code(l) << "a short tongue, the exit from the arc";
     QTest::newRow("А") << code("А") << "no loop, the stem written once";
     QTest::newRow("Р") << code("Р") << "the bowl in the top half";
+    QTest::newRow("о") << code("о") << "an even oval";
     for (const char *l : {"Ц", "Щ", "ц", "щ"})
         QTest::newRow(l) << code(l) << "a short tail down ending in a small loop";
 }
@@ -777,6 +778,22 @@ void TestFontData::corrections()
         QVERIFY2(
             bowlBottom <= half + 3,
             qPrintable(QString("the bowl reaches y %1, halfway is %2").arg(bowlBottom).arg(half)));
+    } else if (rule == "an even oval") {
+        // Turned half a turn about the middle of its box, the oval lies on
+        // itself within a pen's width: no side fuller than the other.
+        QList<QPointF> oval;
+        for (const ModelStroke &stroke :
+             committedModels.find(QString::fromLatin1(fileOf(Isolated)), letter)->strokes)
+            oval += sampledStroke(stroke);
+        QRectF box;
+        for (QPointF p : oval)
+            box = box.united(QRectF(p, QSizeF(1e-9, 1e-9)));
+        double worst = 0;
+        for (QPointF p : oval)
+            worst = std::max(worst, distanceTo(2 * box.center() - p, oval));
+        QVERIFY2(worst <= 1.5, qPrintable(QString("turned about its middle, the oval is %1 units "
+                                                  "off itself")
+                                              .arg(worst)));
     } else if (rule == "a short tail down ending in a small loop") {
         // Below the baseline the last stroke closes a small loop of its own
         // and goes no deeper than a tail of д or у would.
