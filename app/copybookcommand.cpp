@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/copybookcommand.h"
 #include "app/reportcommand.h"
+#include "app/reportcommand.h"
 
 #include "copybook/copybookpages.h"
 #include "copybook/pagesize.h"
@@ -44,6 +45,7 @@ QString helpText()
         "              velisk --practice\n"
         "              velisk --copybook FICHIER.pdf [--size 4|6|8] [--free] TEXTE...\n"
         "              velisk --report FICHIER.csv|FICHIER.pdf [--learner NOM]\n"
+        "              velisk --report FICHIER.csv|FICHIER.pdf [--learner NOM]\n"
         "\n"
         "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
         "il passe au premier plan.\n"
@@ -66,6 +68,16 @@ QString helpText()
         "  --size 4|6|8            hauteur des minuscules en millimètres (8 par défaut)\n"
         "  --free                  une lettre seule est écrite comme un texte, sans sa\n"
         "                          page de cahier\n"
+        "  --report FICHIER.csv|FICHIER.pdf\n"
+        "                          écrit la progression de chaque élève pour\n"
+        "                          l'enseignant : en CSV (UTF-8, « ; » entre les\n"
+        "                          colonnes) une ligne par élève, lettre et niveau :\n"
+        "                          meilleures étoiles, leur date, essais, faute la plus\n"
+        "                          fréquente ; en PDF une page par élève, le tableau\n"
+        "                          et les essais au fil des jours. Aucune fenêtre ne\n"
+        "                          s'ouvre et un Velisk déjà ouvert n'est pas dérangé.\n"
+        "                          Code de sortie 1 : progression illisible.\n"
+        "  --learner NOM           avec --report : cet élève seulement\n"
         "  --report FICHIER.csv|FICHIER.pdf\n"
         "                          écrit la progression de chaque élève pour\n"
         "                          l'enseignant : en CSV (UTF-8, « ; » entre les\n"
@@ -303,6 +315,8 @@ std::optional<int> runCommandLine(int &argc, char **argv, const QString &fontFol
     // Single-dash arguments are the toolkit's own (-platform, -style) and start the windows.
     if (!isOurs(arguments))
         return std::nullopt;
+    if (asksForReport(arguments))
+        return runReport(arguments, argc, argv, calls);
     if (asksForReport(arguments))
         return runReport(arguments, argc, argv, calls);
 
