@@ -129,7 +129,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     setWindowTitle(tr("Cahier - Velisk"));
     setAccessibleName(tr("Cahier d'écriture"));
     setModal(true);
-    setMinimumSize(900, 600);
+    setMinimumSize(960, 600);
     resize(defaultSize(screen() ? screen()->availableGeometry().size() : QSize(1280, 1024)));
 
     auto *layout = new QVBoxLayout(this);
@@ -157,7 +157,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
 
     auto *bar = new QHBoxLayout;
     bar->setSpacing(2);
-    const auto separate = [bar] { bar->addSpacing(14); };
+    const auto separate = [bar] { bar->addSpacing(10); };
     auto *wordLabel = new QLabel(tr("&Mot :"), this);
     // Russian by the keys' places, whatever the desktop's layout: the field
     // takes Cyrillic only, and a French keyboard has none.
@@ -170,7 +170,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
                               "russe à sa place. Entrée pour l'écrire (Alt+M)"));
     wordField_->loadKeyboardLayout("00000419");
     wordField_->setMaxLength(wordLength);
-    wordField_->setMinimumWidth(110);
+    wordField_->setMinimumWidth(80);
     wordField_->setValidator(new QRegularExpressionValidator(wordPattern(), wordField_));
     wordLabel->setBuddy(wordField_);
     wordField_->OnKeyPress = [this](char &key) {
@@ -366,7 +366,16 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
         pause_->setIcon(copybookIcon(held ? QStringLiteral("lecture") : QStringLiteral("pause")));
     });
 
-    // Reading order: the letters, the word, the toolbar, then the page.
+    // The levels and the speeds are one Tab stop each, on the one chosen.
+    for (QButtonGroup *group : {levels_, speeds_})
+        connect(group, &QButtonGroup::idToggled, this, [group](int, bool) {
+            for (QAbstractButton *button : group->buttons())
+                button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        });
+
+    // Reading order: the letters, the word, the toolbar, then the page,
+    // where typing a letter chooses it.
+    page_->setFocusPolicy(Qt::StrongFocus);
     QWidget *previous = letterChooser_->focusButton();
     for (QWidget *next : QList<QWidget *>{wordField_} + toolbarButtons_ + QList<QWidget *>{page_}) {
         setTabOrder(previous, next);
@@ -565,11 +574,17 @@ bool CopybookWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == page_ && event->type() == QEvent::Resize)
         placeMessage();
-    // Space presses the button that has the focus rather than pausing.
+    // Space presses the button that has the focus rather than pausing; the
+    // arrows move within the levels and the speeds (one Tab stop each) rather
+    // than stepping the model.
     if (event->type() == QEvent::ShortcutOverride &&
         toolbarButtons_.contains(qobject_cast<QWidget *>(watched))) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
+        const bool grouped = static_cast<QAbstractButton *>(watched)->group() != nullptr;
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                           key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Space || (grouped && arrow)))
             event->accept();
     }
     return QDialog::eventFilter(watched, event);
@@ -598,9 +613,9 @@ std::optional<quint8> CopybookWindow::letterForKey(const QString &text, quint32 
 
 QSize CopybookWindow::defaultSize(QSize available)
 {
-    return QSize(std::max(900, available.width() * 17 / 20),
+    return QSize(std::max(960, available.width() * 17 / 20),
                  std::max(600, available.height() * 17 / 20))
-        .boundedTo(available.expandedTo(QSize(900, 600)));
+        .boundedTo(available.expandedTo(QSize(960, 600)));
 }
 
 HelpWindow *CopybookWindow::showHelp()

@@ -3,6 +3,9 @@
 
 #include "copybook/letterbutton.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -98,6 +101,18 @@ bool LetterChooser::eventFilter(QObject *watched, QEvent *event)
     if (!button || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    // Back from the chooser, Qt's own search finds nothing before the first
+    // stop of the chain: the previous one is looked for here.
+    if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Backtab) {
+        for (QWidget *w = button->previousInFocusChain(); w && w != button;
+             w = w->previousInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+                w->window() == window()) {
+                w->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        return false;
+    }
     if (key->modifiers() & ~(Qt::KeypadModifier))
         return QWidget::eventFilter(watched, event);
     int columns = 0, rows = 0;

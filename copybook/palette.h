@@ -13,7 +13,7 @@ inline const QColor ink{0x1A, 0x1A, 0x1A};         // the model and the learner'
 inline const QColor startMark{0xFF, 0x8F, 0x00};   // start dots, arrows, hints
 inline const QColor faintModel{0xC8, 0xC8, 0xC8};  // the model traced over on screen
 inline const QColor tracingGrey{0x80, 0x80, 0x80}; // the dots traced over on paper, seen at 4 mm
-inline const QColor accepted{0x2E, 0x7D, 0x32};
-inline const QColor rejected{0xC6, 0x28, 0x28};
+inline const QColor accepted{0x1B, 0x5E, 0x20}; // dark and light: told apart without colour vision
+inline const QColor rejected{0xE5, 0x73, 0x73};
 
 } // namespace palette

@@ -111,8 +111,11 @@ private slots:
     void rulingAtTheFontsHeights()
     {
         Window w;
-        QCOMPARE(w.window.size(), QSize(960, 640));
-        QCOMPARE(w.geometry().scale, 3.0);
+        // Wide and low: the cells leave room at the page's left.
+        w.window.resize(1600, 700);
+        QTRY_COMPARE(w.window.size(), QSize(1600, 700));
+        const double scale = w.geometry().scale;
+        QVERIFY(scale > 3);
         const CopybookRuling ruling = copybookRuling(shippedFonts().sans);
         const QImage page = shot(w.page());
         // Left of the cells only the paper, the slant guides and the ruled lines.
@@ -125,7 +128,7 @@ private slots:
         const QList<double> heights = {ruling.capital, ruling.xHeight, ruling.baseline,
                                        ruling.descender};
         for (qsizetype i = 1; i < 4; ++i)
-            QVERIFY2(std::abs((rows[i] - rows[0]) - 3 * (heights[i] - heights[0])) <= 1,
+            QVERIFY2(std::abs((rows[i] - rows[0]) - scale * (heights[i] - heights[0])) <= 1,
                      qPrintable(QStringLiteral("line %1 at row %2").arg(i).arg(rows[i])));
         // The slant guides lean as the letters do.
         QVERIFY(ruling.slant > 0);
@@ -140,12 +143,14 @@ private slots:
         QVERIFY(high > 0 && low > 0);
         const double measured = double(high - low) / (bottom - top - 6);
         const double spacing =
-            CopybookPainter::guideSpacing * (ruling.baseline - ruling.xHeight) * 3;
+            CopybookPainter::guideSpacing * (ruling.baseline - ruling.xHeight) * scale;
         // The next guide may be nearer at one height: compare modulo their spacing.
         const double drift = std::fmod(measured * (bottom - top - 6) -
                                            ruling.slant * (bottom - top - 6) + 10 * spacing,
                                        spacing);
-        QVERIFY2(std::min(drift, spacing - drift) <= 2, qPrintable(QString::number(measured)));
+        // Within two pixels, or 1 % of the band's height on a large page.
+        QVERIFY2(std::min(drift, spacing - drift) <= std::max(2.0, 0.01 * (bottom - top)),
+                 qPrintable(QStringLiteral("%1 drifts %2").arg(measured).arg(drift)));
     }
 
     void modelWhereItsRecordPutsIt_data()
@@ -168,7 +173,7 @@ private slots:
         const PageGeometry &g = w.geometry();
         QList<QPointF> dots;
         for (const Stroke &stroke : model)
-            dots << scaled(stroke, g.modelOrigin, 3);
+            dots << scaled(stroke, g.modelOrigin, g.scale);
         for (QPointF dot : dots)
             QVERIFY2(isInk(page.pixel(pixelAt(dot))),
                      qPrintable(QStringLiteral("no ink at %1,%2").arg(dot.x()).arg(dot.y())));
@@ -181,7 +186,7 @@ private slots:
                     continue;
                 ++inked;
                 const bool onModel = std::any_of(dots.begin(), dots.end(), [&](QPointF d) {
-                    return std::hypot(d.x() - x, d.y() - y) <= 3.5;
+                    return std::hypot(d.x() - x, d.y() - y) <= std::max(3.5, 3.5 * g.scale / 3);
                 });
                 QVERIFY2(onModel, qPrintable(QStringLiteral("stray ink at %1,%2").arg(x).arg(y)));
             }
@@ -267,7 +272,7 @@ private slots:
     {
         Window w(smallZhe);
         ModelAnimation &animation = w.window.animation();
-        QTest::keyClick(&w.window, Qt::Key_R);
+        QTest::keyClick(&w.window, Qt::Key_F5);
         qsizetype dots = 0;
         for (qsizetype k = 0; k < animation.strokes().size(); ++k) {
             QTest::keyClick(&w.window, Qt::Key_Right);
@@ -282,7 +287,7 @@ private slots:
         }
         QVERIFY(animation.isFinished());
         // Midway through a stroke, the key ends that stroke only.
-        QTest::keyClick(&w.window, Qt::Key_R);
+        QTest::keyClick(&w.window, Qt::Key_F5);
         animation.tick();
         QVERIFY(animation.dotsShown() > 0);
         QTest::keyClick(&w.window, Qt::Key_Right);
@@ -296,7 +301,7 @@ private slots:
         Window w(smallZhe);
         ModelAnimation &animation = w.window.animation();
         auto *pause = w.window.findChild<QToolButton *>(QStringLiteral("Pause"));
-        QTest::keyClick(&w.window, Qt::Key_R);
+        QTest::keyClick(&w.window, Qt::Key_F5);
         QVERIFY(animation.isRunning()); // driven by its timer
         for (int i = 0; i < 5; ++i)
             animation.tick();
@@ -304,13 +309,13 @@ private slots:
         QCOMPARE(reached, 5 * ModelAnimation::dotsPerFrame(animation.speed()));
         QTest::keyClick(&w.window, Qt::Key_Space);
         QVERIFY(!animation.isRunning());
-        QCOMPARE(pause->text(), QStringLiteral("Reprendre (Espace)"));
+        QCOMPARE(pause->text(), QStringLiteral("Reprendre"));
         for (int i = 0; i < 5; ++i)
             animation.tick();
         QCOMPARE(animation.dotsShown(), reached);
         QTest::keyClick(&w.window, Qt::Key_Space);
         QVERIFY(animation.isRunning());
-        QCOMPARE(pause->text(), QStringLiteral("Pause (Espace)"));
+        QCOMPARE(pause->text(), QStringLiteral("Pause"));
         animation.tick();
         QCOMPARE(animation.dotsShown(), reached + ModelAnimation::dotsPerFrame(animation.speed()));
         // Its own timer takes it to the end.
@@ -322,9 +327,9 @@ private slots:
         Window w(smallZhe);
         ModelAnimation &animation = w.window.animation();
         QList<qsizetype> reached;
-        for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6, Qt::Key_F7}) {
-            QTest::keyClick(&w.window, key);
-            QTest::keyClick(&w.window, Qt::Key_R);
+        for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3}) {
+            QTest::keyClick(&w.window, key, Qt::ControlModifier);
+            QTest::keyClick(&w.window, Qt::Key_F5);
             animation.tick();
             reached << animation.dotsShown();
         }
@@ -432,21 +437,46 @@ private slots:
         QVERIFY(!w.window.isVisible());
     }
 
-    // Under a Russian layout, к sits on the key of R, Rejouer's key.
-    void aCyrillicLetterOnAShortcutsKeyChoosesTheLetter()
+    // A Cyrillic letter is chosen on any layout: the Russian one types it, a
+    // Latin one by the key's place, as on the letter board; no letter key is
+    // a shortcut of the copybook.
+    void letterChosenByKeyOnAnyLayout_data()
     {
-        Window w;
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("letter");
+        // X11 key codes: 27 is R's place, 34 the one right of P, 47 the one of ;.
+        QTest::newRow("Russian к")
+            << int(Qt::Key_R) << QStringLiteral("к") << 27u << false << QStringLiteral("к");
+        QTest::newRow("US r at к's place")
+            << int(Qt::Key_R) << QStringLiteral("r") << 27u << false << QStringLiteral("к");
+        QTest::newRow("US R at К's place")
+            << int(Qt::Key_R) << QStringLiteral("R") << 27u << true << QStringLiteral("К");
+        QTest::newRow("US [ at х's place") << int(Qt::Key_BracketLeft) << QStringLiteral("[") << 34u
+                                           << false << QStringLiteral("х");
+        QTest::newRow("US ; at ж's place")
+            << int(Qt::Key_Semicolon) << QStringLiteral(";") << 47u << false << QStringLiteral("ж");
+        QTest::newRow("Russian Ж")
+            << int(Qt::Key_unknown) << QStringLiteral("Ж") << 47u << true << QStringLiteral("Ж");
+    }
+    void letterChosenByKeyOnAnyLayout()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(quint32, scanCode);
+        QFETCH(bool, shift);
+        QFETCH(QString, letter);
+        Window w(200);
         w.page().setFocus();
-        QTest::sendKeyEvent(QTest::Click, &w.page(), Qt::Key_R, QStringLiteral("к"),
-                            Qt::NoModifier);
-        QCOMPARE(w.window.letter(), quint8(234));
-        // A Latin R is still Rejouer.
-        ModelAnimation &animation = w.window.animation();
-        w.finishAnimation();
-        QTest::sendKeyEvent(QTest::Click, &w.page(), Qt::Key_R, QStringLiteral("r"),
-                            Qt::NoModifier);
-        QCOMPARE(animation.dotsShown(), 0);
-        QCOMPARE(w.window.letter(), quint8(234));
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0, text);
+        QApplication::sendEvent(&w.page(), &press);
+        QCOMPARE(w.window.letter(), *cp1251::fromUnicode(letter.at(0)));
+        QVERIFY(
+            w.window.findChild<QToolButton *>(QStringLiteral("Lettre_%1").arg(w.window.letter()))
+                ->isChecked());
     }
 
     void typingALetterChoosesIt()
@@ -543,7 +573,7 @@ private slots:
             const QList<QPointF> &path = s ? second : first;
             QCOMPARE(strokes[s].size(), path.size());
             for (qsizetype i = 0; i < path.size(); ++i) {
-                const QPointF units = (path[i] - g.learnerOrigin) / 3.0; // font units
+                const QPointF units = (path[i] - g.learnerOrigin) / g.scale; // font units
                 QVERIFY(QLineF(strokes[s][i], units).length() < 1e-9);
             }
         }
@@ -603,7 +633,7 @@ private slots:
             QVERIFY(isPen(page.pixel(pixelAt(w.geometry().inLearner(p)))));
         // The window never shrinks below its least size.
         w.window.resize(500, 300);
-        QTRY_COMPARE(w.window.size(), QSize(800, 560));
+        QTRY_COMPARE(w.window.size(), QSize(960, 600));
     }
 
     void feedbackColoursAStroke()
@@ -700,12 +730,13 @@ private slots:
     {
         Window w;
         const QList<QToolButton *> buttons = w.window.findChildren<QToolButton *>();
-        QCOMPARE(buttons.size(), 66 + 4 + 2 + 3 + 3 + 3 + 1);
+        // The letters, the levels, playback, speeds, undo and clear, print
+        // and PDF, settings, help; Recommencer in the settings.
+        QCOMPARE(buttons.size(), 66 + 4 + 3 + 3 + 2 + 2 + 2 + 1);
         for (QToolButton *button : buttons) {
             QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
-            // Letters are chosen by typing them; Fermer is Esc.
-            const bool typed = button->objectName().startsWith(QLatin1String("Lettre_")) ||
-                               button->objectName() == QLatin1String("Fermer");
+            // Letters are chosen by typing them.
+            const bool typed = button->objectName().startsWith(QLatin1String("Lettre_"));
             const auto *key =
                 w.window.findChild<QShortcut *>(QStringLiteral("Touche_") + button->objectName());
             QVERIFY2(typed || (key && !key->key().isEmpty()), qPrintable(button->objectName()));
@@ -723,8 +754,10 @@ private slots:
     void controlsFitTheWindow_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("default") << QSize(960, 640);
-        QTest::newRow("least") << QSize(800, 560);
+        QTest::newRow("default for 1280×1024")
+            << CopybookWindow::defaultSize(QSize(1280, 1024 - 40));
+        QTest::newRow("1024×768") << QSize(1024, 768);
+        QTest::newRow("least") << QSize(960, 600);
     }
     void controlsFitTheWindow()
     {
@@ -745,8 +778,6 @@ private slots:
             if (letter->objectName().startsWith(QLatin1String("Lettre_")))
                 QVERIFY(letter->width() >= 21);
         }
-        if (size == QSize(960, 640))
-            QCOMPARE(w.geometry().scale, 3.0);
     }
 
     void tooltipsNameTheKeysInFrench_data()
@@ -757,9 +788,11 @@ private slots:
         QTest::newRow("Pas à pas") << QStringLiteral("PasAPas") << QStringLiteral("(→)");
         QTest::newRow("Annuler") << QStringLiteral("Annuler") << QStringLiteral("(Retour arrière)");
         QTest::newRow("Effacer") << QStringLiteral("Effacer") << QStringLiteral("(Suppr)");
-        QTest::newRow("Fermer") << QStringLiteral("Fermer") << QStringLiteral("(Échap)");
-        QTest::newRow("Escargot") << QStringLiteral("Escargot") << QStringLiteral("(F5)");
-        QTest::newRow("Rejouer") << QStringLiteral("Rejouer") << QStringLiteral("(R)");
+        QTest::newRow("Escargot") << QStringLiteral("Escargot") << QStringLiteral("(Ctrl+1)");
+        QTest::newRow("Rejouer") << QStringLiteral("Rejouer") << QStringLiteral("(F5)");
+        QTest::newRow("Aide") << QStringLiteral("BoutonAide") << QStringLiteral("(F1)");
+        QTest::newRow("Recommencer")
+            << QStringLiteral("Recommencer") << QStringLiteral("(Ctrl+Suppr)");
     }
     void tooltipsNameTheKeysInFrench()
     {

@@ -13,6 +13,9 @@ private slots:
     void linesAreOneDevicePixelSharp()
     {
         Window w;
+        // Wide and low: the cells leave room at the page's left.
+        w.window.resize(1600, 700);
+        QTRY_COMPARE(w.window.size(), QSize(1600, 700));
         QCOMPARE(w.page().devicePixelRatioF(), 2.0);
         const QImage page = w.page().grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(page.size(), w.page().size() * 2);
@@ -29,8 +32,10 @@ private slots:
             QVERIFY(page.pixel(x, row - 1) != palette::rulingBlue.rgb());
             QVERIFY(page.pixel(x, row + 1) != palette::rulingBlue.rgb());
         }
-        // Three logical pixels, six device pixels, a font unit.
-        QVERIFY(std::abs((rows[2] - rows[0]) - 6 * (ruling.baseline - ruling.capital)) <= 2);
+        // Twice as many device pixels a font unit as logical ones.
+        const double scale = w.geometry().scale;
+        QVERIFY(std::abs((rows[2] - rows[0]) - 2 * scale * (ruling.baseline - ruling.capital)) <=
+                2);
     }
 };
 

@@ -114,6 +114,9 @@ void TestCopybookAgreement::screenAndPaperShowOnePage()
 {
     QFETCH(int, size);
     Window w(smallO);
+    // Wide and low: the cells leave the page's left to the ruling alone.
+    w.window.resize(1600, 700);
+    QTRY_COMPARE(w.window.size(), QSize(1600, 700));
     const PageGeometry &g = w.geometry();
     const CopybookRuling ruling = copybookRuling(shippedFonts().sans);
     const QImage screen = shot(w.page());

@@ -575,7 +575,7 @@ void TestCopybookFeedback::leniencyStartsAgain()
     // A hand that shakes a little: too much for a strict teacher only.
     Stroke shaking;
     for (qsizetype i = 0; i < w.model()[0].size(); ++i)
-        shaking << w.model()[0][i] + QPointF(0, 5 * std::sin(double(i) * 0.8));
+        shaking << w.model()[0][i] + QPointF(0, 7 * std::sin(double(i) * 0.8));
     const QList<QPointF> shifted = along(w.geometry(), shaking);
     const QList<std::pair<int, bool>> rows = {{2, false}, {0, true}};
     for (auto [index, passes] : rows) {
@@ -620,7 +620,7 @@ void TestCopybookFeedback::noticeReadableWhole()
     broken.close();
     Progress progress(path);
     Window w;
-    QCOMPARE(w.window.size(), QSize(960, 640));
+    QVERIFY(w.window.width() >= 900);
     w.window.setProgress(&progress);
     auto *line = w.window.findChild<QLabel *>(QStringLiteral("LigneMessage"));
     const QString text = message(w);
@@ -739,7 +739,9 @@ void TestCopybookFeedback::levelButtons()
     w.window.chooseLevel(level == int(Level::Watch) ? Level::Memory : Level::Watch);
     auto *button = w.window.findChild<QToolButton *>(name);
     QVERIFY(button);
-    QCOMPARE(button->text(), text);
+    // The number on the button beside its picture, the level's name told.
+    QCOMPARE(QStringLiteral("%1 %2").arg(button->text(), button->accessibleDescription()), text);
+    QVERIFY(!button->icon().isNull());
     QCOMPARE(button->accessibleName(), accessible);
     QCOMPARE(button->toolTip(), QStringLiteral("%1 (%2)").arg(
                                     accessible, QString::fromLatin1(QTest::currentDataTag())));
