@@ -5,6 +5,7 @@
 #include "controls/module.h"
 #include "copybook/coach.h"
 #include "copybook/copybookwindow.h"
+#include "copybook/learnerchooser.h"
 #include "copybook/pageprinter.h"
 #include "core/alphabet.h"
 #include "core/progress.h"
@@ -44,9 +45,14 @@ TFicheMot &ProgramWindows::makeSheet()
 void openCopybook(TForm1 &board)
 {
     const int chosen = board.CodeLettre.toInt();
+    // Several learners share the progress: who writes is asked first.
+    Progress progress(Progress::defaultPath());
+    if (!askWhoIsWriting(&board, progress))
+        return;
+    if (progress.learners().size() > 1)
+        progress.save();
     CopybookWindow copybook(board.fontFiles(), board.soundPlayer(),
                             chosen ? quint8(chosen) : alphabet::capitalA, &board);
-    Progress progress(Progress::defaultPath());
     copybook.setProgress(&progress);
     copybook.coach().restoreSettings();
     // A capital just chosen on the board, and the board's speed with it, win

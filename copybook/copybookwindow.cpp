@@ -13,6 +13,7 @@
 #include "copybook/helpwindow.h"
 #include "copybook/letterbutton.h"
 #include "copybook/letterchooser.h"
+#include "copybook/progressview.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
 #include "core/keyboardlayout.h"
@@ -303,7 +304,25 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
                                   tr("Aide : les niveaux, les couleurs et les touches"),
                                   QKeySequence(Qt::Key_F1), "aide");
     connect(help, &QToolButton::clicked, this, [this] { guarded([this] { showHelp(); }); });
-    for (QToolButton *button : {printButton, saveButton, settings, help})
+    QToolButton *progressButton =
+        addButton(this, QStringLiteral("BoutonProgression"), tr("Progression"),
+                  tr("Progression : les étoiles, les lettres à retravailler, les élèves"),
+                  QKeySequence(Qt::Key_F6), "progression");
+    connect(progressButton, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            if (!progress_)
+                return;
+            ProgressView view(
+                *progress_,
+                [this] {
+                    coach_->setProgress(progress_);
+                    coach_->restoreSettings();
+                },
+                this);
+            view.exec();
+        });
+    });
+    for (QToolButton *button : {printButton, saveButton, progressButton, settings, help})
         bar->addWidget(button);
     // Esc closes, as before; the window's own close button does too.
     auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -548,6 +567,7 @@ void CopybookWindow::setPrintModule(const QString &module)
 
 void CopybookWindow::setProgress(Progress *progress)
 {
+    progress_ = progress;
     coach_->setProgress(progress);
 }
 

@@ -116,6 +116,7 @@ private:
     QLabel *printed_ = nullptr;
     NotificationLine *message_ = nullptr;
     CopybookCoach *coach_ = nullptr;
+    Progress *progress_ = nullptr;
     LetterChooser *letterChooser_ = nullptr;
     QButtonGroup *letters_ = nullptr;
     QList<QWidget *> toolbarButtons_;
