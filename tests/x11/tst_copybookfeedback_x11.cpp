@@ -24,8 +24,8 @@ const QRgb faint = palette::faintModel.rgb();
 const QRgb green = palette::accepted.rgb();
 const QRgb red = palette::rejected.rgb();
 const QSize mainWindowSize(632, 446);
-const QSize copybookSize(960, 640);
-constexpr double scale = 3; // logical pixels per font unit at the copybook's own size
+// The copybook on the 1024×768 screen: 85 % of its height, its least width.
+const QSize copybookSize(960, 652);
 
 bool isInk(QRgb pixel)
 {
@@ -103,6 +103,7 @@ private slots:
         // At Repasser the model stands whole in its cell, in ink, and faint
         // in the learner's cell; its ink has а's proportions.
         QRect page, ink;
+        double scale = 0; // logical pixels per font unit, as the page is laid out
         QVERIFY2(
             waitUntil(
                 [&] {
@@ -115,10 +116,11 @@ private slots:
                     ink = QRect();
                     for (QPoint p : dark)
                         ink = ink.united(QRect(p, QSize(1, 1)));
+                    // The model's pen is one font unit wide.
+                    scale = ink.height() / (modelBox.height() + 1.0);
                     return !ink.isEmpty() &&
                            std::abs(double(ink.width()) / ink.height() -
-                                    (modelBox.width() * scale + 3) /
-                                        (modelBox.height() * scale + 3)) < 0.1 &&
+                                    (modelBox.width() + 1.0) / (modelBox.height() + 1.0)) < 0.1 &&
                            !pixelsWhere(shot, page.adjusted(page.width() / 2, 0, 0, 0), [](QRgb p) {
                                 return p == faint;
                             }).isEmpty();
