@@ -131,10 +131,17 @@ public:
         if (!pages.isEmpty())
             fill(pages.last(), models, bottom - y);
         for (Page &page : pages) {
+            // What no line fits in goes between the exercises, so that the
+            // last line still ends at the bottom margin.
+            double used = titleHeight;
+            for (const Block &block : page.blocks)
+                used += headOf(models[block.model]) + block.lines * pitch(block.xHeightMm);
+            const double between =
+                page.blocks.size() > 1 ? (bottom - used) / double(page.blocks.size() - 1) : 0;
             double top = titleHeight;
             for (Block &block : page.blocks) {
                 block.top = top + headOf(models[block.model]);
-                top = block.top + block.lines * pitch(block.xHeightMm);
+                top = block.top + block.lines * pitch(block.xHeightMm) + between;
             }
         }
         return pages;

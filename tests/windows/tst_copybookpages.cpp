@@ -398,7 +398,7 @@ void TestCopybookPages::letterPage()
 }
 
 // At 4 mm, rendered as a printer of 100 dpi would, the dots to trace over
-// are dark enough to be seen on grey-scale paper.
+// are dark enough to be seen on grey-scale paper (the old pale grey gave 168).
 void TestCopybookPages::tracingDotsSeenAt4mm()
 {
     constexpr int dpi = 100;
@@ -427,7 +427,7 @@ void TestCopybookPages::tracingDotsSeenAt4mm()
     const int median = darkest[darkest.size() / 2];
     qInfo("4 mm at %d dpi: %lld dots, the median one's darkest pixel at %d", dpi, darkest.size(),
           median);
-    QVERIFY2(median <= 170, qPrintable(QString::number(median)));
+    QVERIFY2(median <= 150, qPrintable(QString::number(median)));
 }
 
 void TestCopybookPages::rulingAtItsRealSize_data()
