@@ -357,6 +357,53 @@ StrokeList elementsOf(const FontFiles &fonts, const QList<quint8> &codes, double
     return strokes;
 }
 
+// The points of a stroke that keep it within tolerance of its curve
+// (Douglas-Peucker): the models come as points a quarter of a unit apart,
+// far finer than a printer draws at these sizes.
+void keepPoints(const Stroke &stroke, qsizetype from, qsizetype to, double tolerance,
+                QList<bool> &kept)
+{
+    const QPointF a = stroke[from], b = stroke[to];
+    const QPointF along = b - a;
+    const double length = std::hypot(along.x(), along.y());
+    double farthest = -1;
+    qsizetype at = -1;
+    for (qsizetype i = from + 1; i < to; ++i) {
+        const QPointF v = stroke[i] - a;
+        const double off = length > 0 ? std::abs(v.x() * along.y() - v.y() * along.x()) / length
+                                      : std::hypot(v.x(), v.y());
+        if (off > farthest) {
+            farthest = off;
+            at = i;
+        }
+    }
+    if (at < 0 || farthest <= tolerance)
+        return;
+    kept[at] = true;
+    keepPoints(stroke, from, at, tolerance, kept);
+    keepPoints(stroke, at, to, tolerance, kept);
+}
+
+StrokeList simplified(const StrokeList &strokes, double tolerance)
+{
+    StrokeList result;
+    for (const Stroke &stroke : strokes) {
+        if (stroke.size() < 3) {
+            result.append(stroke);
+            continue;
+        }
+        QList<bool> kept(stroke.size(), false);
+        kept.first() = kept.last() = true;
+        keepPoints(stroke, 0, stroke.size() - 1, tolerance, kept);
+        Stroke fewer;
+        for (qsizetype i = 0; i < stroke.size(); ++i)
+            if (kept[i])
+                fewer.append(stroke[i]);
+        result.append(fewer);
+    }
+    return result;
+}
+
 StrokeList modelOfText(const FontFiles &fonts, const QString &text)
 {
     const auto bytes = cp1251::fromUnicode(text);
@@ -455,13 +502,20 @@ bool paintCopybookPages(QPagedPaintDevice &device, const QList<PageModel> &model
     const QSizeF content = device.pageLayout().paintRect(QPageLayout::Millimeter).size();
     const Sheet sheet(ruling, options, content);
     const QList<Page> pages = sheet.paginate(models);
+    // 0.02 mm off the curve at most, a dot of a 1200 dpi printer: what it
+    // cannot show is not written.
+    QList<PageModel> drawn = models;
+    for (const Page &page : pages)
+        for (const Block &block : page.blocks)
+            drawn[block.model].strokes = simplified(
+                models[block.model].strokes, 0.02 * sheet.unitsPerXHeight() / block.xHeightMm);
 
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     painter.setRenderHint(QPainter::Antialiasing);
     const double dotsPerMm = device.logicalDpiX() / 25.4;
-    PagePainter pagePainter(painter, sheet, models);
+    PagePainter pagePainter(painter, sheet, drawn);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;

@@ -12,6 +12,7 @@
 #include "core/strokes.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QTest>
 
@@ -60,6 +61,8 @@ private slots:
     void nothingOutsideTheMargins();
     void longWordWrittenSmallerToFit();
     void textsFillEveryPage();
+    void smallFiles_data();
+    void smallFiles();
     void vectorPathsOnly_data();
     void vectorPathsOnly();
     void printerGetsTheSamePages();
@@ -610,6 +613,39 @@ void TestCopybookPages::textsFillEveryPage()
                                     .arg((bottom - lines.last().descender) / perMm)));
     }
     QCOMPARE(exercises, int(texts.size()));
+}
+
+void TestCopybookPages::smallFiles_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("kilobytes");
+    for (int size : pageXHeights)
+        QTest::addRow("the page of А а at %d mm", size) << QStringList{"Аа"} << size << 1 << 50;
+    QStringList thousand;
+    for (int i = 0; i < 40; ++i)
+        thousand.append(longWord); // 25 letters
+    QTest::addRow("1000 letters at 4 mm") << thousand << 4 << 0 << 4000;
+}
+
+// The models' points thinned to what a printer resolves: the ink written
+// once, not the quarter-unit samples of every curve.
+void TestCopybookPages::smallFiles()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, size);
+    QFETCH(int, pages);
+    QFETCH(int, kilobytes);
+    const quint8 letter = singleLetterOf(texts);
+    const QString path = write(letter ? letterPageModels(fonts_, letter, QPageSize(QPageSize::A4))
+                                      : textPageModels(fonts_, texts),
+                               size);
+    if (pages > 0)
+        QCOMPARE(pdf::info(path).pages, pages);
+    const qint64 bytes = QFileInfo(path).size();
+    qInfo("%lld KB", bytes / 1024);
+    QVERIFY2(bytes < kilobytes * 1024, qPrintable(QString("%1 KB").arg(bytes / 1024)));
 }
 
 void TestCopybookPages::vectorPathsOnly_data()
