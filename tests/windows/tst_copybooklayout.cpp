@@ -4,6 +4,7 @@
 #include "windows/copybookfixture.h"
 
 #include "copybook/helpwindow.h"
+#include "copybook/letterbutton.h"
 #include "copybook/palette.h"
 #include "core/cp1251.h"
 #include "core/progress.h"
@@ -114,10 +115,11 @@ private slots:
         Window w;
         // The letters, the levels and the speeds are one stop each, on the
         // one chosen; the arrows move within them.
-        const QStringList expected = {"Lettre_192", "ChampMot", "Regarder",       "Pause",
-                                      "PasAPas",    "Rejouer",  "Plume",          "Annuler",
-                                      "Effacer",    "Imprimer", "EnregistrerPdf", "BoutonReglages",
-                                      "BoutonAide", "Page"};
+        const QStringList expected = {"Lettre_192", "ChampMot",          "Regarder",
+                                      "Pause",      "PasAPas",           "Rejouer",
+                                      "Plume",      "Annuler",           "Effacer",
+                                      "Imprimer",   "EnregistrerPdf",    "BoutonReglages",
+                                      "BoutonAide", "BoutonProgression", "Page"};
         w.window.findChild<QToolButton *>(QStringLiteral("Lettre_192"))->setFocus();
         QStringList visited;
         for (int i = 0; i <= expected.size(); ++i) {
@@ -138,7 +140,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), &w.page());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("BoutonAide"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), expected[expected.size() - 2]);
     }
 
     // Within the levels and the speeds the arrows choose, and step no model.
@@ -198,6 +200,36 @@ private slots:
         w.window.findChild<QToolButton *>(QStringLiteral("BoutonAide"))->click();
         QTRY_VERIFY(help->isVisible());
         QCOMPARE(w.window.findChildren<HelpWindow *>().size(), 1);
+    }
+
+    // Stars just won grow into place; stars already there stay as they are.
+    void starsAppearAnimated()
+    {
+        Window w;
+        auto *button = w.window.findChild<LetterButton *>(QStringLiteral("Lettre_193"));
+        const auto gold = [&] {
+            const QImage image = shot(*button);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += qRed(image.pixel(x, y)) > 0xD0 && qGreen(image.pixel(x, y)) > 0x90 &&
+                             qBlue(image.pixel(x, y)) < 0x60;
+            return count;
+        };
+        w.window.setStars(193, 2);
+        QVERIFY(button->isGrowing());
+        QCOMPARE(gold(), 0); // nothing yet at the first frame
+        QTRY_VERIFY(!button->isGrowing());
+        QCOMPARE(button->growth(), 1.0);
+        const int two = gold();
+        QVERIFY(two > 0);
+        // The same stars again: nothing to grow.
+        w.window.setStars(193, 2);
+        QVERIFY(!button->isGrowing());
+        w.window.setStars(193, 3);
+        QVERIFY(button->isGrowing());
+        QCOMPARE(gold(), two); // the two won before are drawn whole meanwhile
+        QTRY_VERIFY(gold() > two);
     }
 
     // Right and wrong are told apart by lightness, not hue alone.
