@@ -322,7 +322,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
             view.exec();
         });
     });
-    for (QToolButton *button : {printButton, saveButton, progressButton, settings, help})
+    for (QToolButton *button : {printButton, saveButton, settings, help, progressButton})
         bar->addWidget(button);
     // Esc closes, as before; the window's own close button does too.
     auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -184,7 +184,7 @@ private slots:
         QVERIFY2(waitUntil([&] { return QFile::exists(progress); }), qPrintable(progress));
         QFile file(progress);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY2(file.readAll().contains("\"stars\": 3"), qPrintable(progress));
+        QVERIFY2(file.readAll().replace(" ", "").contains("\"stars\":3"), qPrintable(progress));
 
         // Another letter's shape, written where а is: red, then gone.
         run("xdotool", {"key", "Delete"});
