@@ -137,6 +137,8 @@ void CopybookCoach::restoreSettings()
         window_.chooseSpeed(ModelAnimation::Speed(*kept.speed));
     if (kept.leniency)
         setLeniency(Leniency(*kept.leniency));
+    if (kept.size)
+        window_.restoreSize(*kept.size);
 }
 
 void CopybookCoach::keepSettings()
@@ -145,8 +147,8 @@ void CopybookCoach::keepSettings()
         return;
     const quint8 letter = window_.letter();
     const Progress::Copybook now{letter ? QString(cp1251::toUnicode(letter)) : window_.word(),
-                                 window_.level(), int(window_.animation().speed()),
-                                 int(leniency())};
+                                 window_.level(), int(window_.animation().speed()), int(leniency()),
+                                 window_.size()};
     if (progress_->copybook() == now)
         return;
     progress_->setCopybook(now);

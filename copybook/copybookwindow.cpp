@@ -130,7 +130,7 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
     setWindowTitle(tr("Cahier - Velisk"));
     setAccessibleName(tr("Cahier d'écriture"));
     setModal(true);
-    setMinimumSize(960, 600);
+    setMinimumSize(1000, 600);
     resize(defaultSize(screen() ? screen()->availableGeometry().size() : QSize(1280, 1024)));
 
     auto *layout = new QVBoxLayout(this);
@@ -633,9 +633,15 @@ std::optional<quint8> CopybookWindow::letterForKey(const QString &text, quint32 
 
 QSize CopybookWindow::defaultSize(QSize available)
 {
-    return QSize(std::max(960, available.width() * 17 / 20),
+    return QSize(std::max(1000, available.width() * 17 / 20),
                  std::max(600, available.height() * 17 / 20))
-        .boundedTo(available.expandedTo(QSize(960, 600)));
+        .boundedTo(available.expandedTo(QSize(1000, 600)));
+}
+
+void CopybookWindow::restoreSize(QSize size)
+{
+    const QSize available = screen() ? screen()->availableGeometry().size() : size;
+    resize(size.boundedTo(available).expandedTo(minimumSize()));
 }
 
 HelpWindow *CopybookWindow::showHelp()

@@ -79,6 +79,8 @@ public:
     // about three quarters of it each way, the page taking what the
     // controls leave.
     static QSize defaultSize(QSize available);
+    // The size the learner left the copybook at, held to the screen.
+    void restoreSize(QSize size);
     // The Cyrillic letter a key types, by its text or else by its place on a
     // Russian keyboard (native scan code), as the letter board reads keys.
     static std::optional<quint8> letterForKey(const QString &text, quint32 scanCode,

@@ -33,6 +33,8 @@ const QString modelKey = QStringLiteral("model");
 const QString levelKey = QStringLiteral("level");
 const QString speedKey = QStringLiteral("speed");
 const QString leniencyKey = QStringLiteral("leniency");
+const QString widthKey = QStringLiteral("width");
+const QString heightKey = QStringLiteral("height");
 
 // A small whole number in range, or nothing.
 std::optional<int> choiceOf(const QJsonValue &value, int lowest, int highest)
@@ -192,6 +194,10 @@ Progress::Copybook Progress::copybook() const
         copybook.level = levels::fromNumber(*number);
     copybook.speed = choiceOf(kept[speedKey], 0, 2);
     copybook.leniency = choiceOf(kept[leniencyKey], 0, 2);
+    const auto width = choiceOf(kept[widthKey], 1, 100000);
+    const auto height = choiceOf(kept[heightKey], 1, 100000);
+    if (width && height)
+        copybook.size = QSize(*width, *height);
     return copybook;
 }
 
@@ -208,6 +214,8 @@ void Progress::setCopybook(const Copybook &copybook)
     put(levelKey, copybook.level ? levels::number(*copybook.level) : 0, bool(copybook.level));
     put(speedKey, copybook.speed.value_or(0), bool(copybook.speed));
     put(leniencyKey, copybook.leniency.value_or(0), bool(copybook.leniency));
+    put(widthKey, copybook.size ? copybook.size->width() : 0, bool(copybook.size));
+    put(heightKey, copybook.size ? copybook.size->height() : 0, bool(copybook.size));
     putLearner(copybookKey, kept);
 }
 

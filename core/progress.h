@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -42,6 +43,7 @@ public:
         std::optional<Level> level;
         std::optional<int> speed;    // ModelAnimation::Speed's value, 0 to 2
         std::optional<int> leniency; // strokecheck::Leniency's value, 0 to 2
+        std::optional<QSize> size;   // the window's, in logical pixels
         bool operator==(const Copybook &) const = default;
     };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/copybookfixture.h"
 
+#include "copybook/letterbutton.h"
+
 #include "app/programwindows.h"
 #include "board/Unit1.h"
 #include "controls/paintbox.h"
@@ -633,7 +635,7 @@ private slots:
             QVERIFY(isPen(page.pixel(pixelAt(w.geometry().inLearner(p)))));
         // The window never shrinks below its least size.
         w.window.resize(500, 300);
-        QTRY_COMPARE(w.window.size(), QSize(960, 600));
+        QTRY_COMPARE(w.window.size(), QSize(1000, 600));
     }
 
     void feedbackColoursAStroke()
@@ -717,6 +719,8 @@ private slots:
         QCOMPARE(goldPixels(), 0);
         w.window.setStars(193, given);
         QCOMPARE(w.window.stars(193), shown);
+        // Once the stars just won have grown into place.
+        QTRY_VERIFY(!static_cast<LetterButton *>(button)->isGrowing());
         const int gold = goldPixels();
         QCOMPARE(gold > 0, shown > 0);
         if (shown > 1) {
@@ -731,8 +735,8 @@ private slots:
         Window w;
         const QList<QToolButton *> buttons = w.window.findChildren<QToolButton *>();
         // The letters, the levels, playback, speeds, undo and clear, print
-        // and PDF, settings, help; Recommencer in the settings.
-        QCOMPARE(buttons.size(), 66 + 4 + 3 + 3 + 2 + 2 + 2 + 1);
+        // and PDF, settings, help and progress; Recommencer in the settings.
+        QCOMPARE(buttons.size(), 66 + 4 + 3 + 3 + 2 + 2 + 3 + 1);
         for (QToolButton *button : buttons) {
             QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
             // Letters are chosen by typing them.
@@ -757,7 +761,7 @@ private slots:
         QTest::newRow("default for 1280×1024")
             << CopybookWindow::defaultSize(QSize(1280, 1024 - 40));
         QTest::newRow("1024×768") << QSize(1024, 768);
-        QTest::newRow("least") << QSize(960, 600);
+        QTest::newRow("least") << QSize(1000, 600);
     }
     void controlsFitTheWindow()
     {

@@ -3,6 +3,7 @@
 // its help and the colours that tell a right stroke from a wrong one.
 #include "windows/copybookfixture.h"
 
+#include "copybook/coach.h"
 #include "copybook/helpwindow.h"
 #include "copybook/letterbutton.h"
 #include "copybook/palette.h"
@@ -11,7 +12,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -65,7 +68,7 @@ private slots:
         QTest::newRow("default for 1280×1024")
             << CopybookWindow::defaultSize(QSize(1280, 1024)) << 110.0;
         QTest::newRow("1024×768") << QSize(1024, 768) << 80.0;
-        QTest::newRow("least") << QSize(960, 600) << 60.0;
+        QTest::newRow("least") << QSize(1000, 600) << 60.0;
     }
     void pageFillsTheWindow()
     {
@@ -230,6 +233,39 @@ private slots:
         QVERIFY(button->isGrowing());
         QCOMPARE(gold(), two); // the two won before are drawn whole meanwhile
         QTRY_VERIFY(gold() > two);
+    }
+
+    // The size the learner leaves the copybook at is kept in the progress
+    // file with the rest, and the copybook opens at it again.
+    void sizeKeptInTheProgress()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("progress.json"));
+        {
+            Progress progress(path);
+            Window w;
+            w.window.setProgress(&progress);
+            w.window.resize(1100, 700);
+            QTRY_COMPARE(w.window.size(), QSize(1100, 700));
+            w.window.reject();
+        }
+        QCOMPARE(Progress(path).copybook().size, QSize(1100, 700));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray json = file.readAll();
+        QVERIFY2(json.contains("\"width\"") && json.contains("1100"), json.constData());
+        Progress progress(path);
+        Window again;
+        again.window.setProgress(&progress);
+        again.window.coach().restoreSettings();
+        // As kept, held to the test's screen (offscreen, smaller than the
+        // copybook's least size) and to that least size.
+        const QSize available = again.window.screen()->availableGeometry().size();
+        QTRY_COMPARE(again.window.size(),
+                     QSize(1100, 700).boundedTo(available).expandedTo(again.window.minimumSize()));
+        // A size larger than the screen is held to it.
+        again.window.restoreSize(QSize(90000, 90000));
+        QTRY_COMPARE(again.window.size(), available.expandedTo(again.window.minimumSize()));
     }
 
     // Right and wrong are told apart by lightness, not hue alone.

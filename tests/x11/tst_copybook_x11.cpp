@@ -14,7 +14,7 @@ const QRgb brown = qRgb(129, 75, 3);
 const QRgb white = qRgb(255, 255, 255);
 const QSize mainWindowSize(632, 446);
 // The copybook on the 1024×768 screen: 85 % of its height, its least width.
-const QSize copybookSize(960, 652);
+const QSize copybookSize(1000, 652);
 const QRect boardArea(223 + 6, 162 + 6, 173, 143);
 constexpr quint8 capitalZhe = 198;
 const QPoint zheDisc(262 + 18, 362 + 15);

@@ -25,7 +25,7 @@ const QRgb green = palette::accepted.rgb();
 const QRgb red = palette::rejected.rgb();
 const QSize mainWindowSize(632, 446);
 // The copybook on the 1024×768 screen: 85 % of its height, its least width.
-const QSize copybookSize(960, 652);
+const QSize copybookSize(1000, 652);
 
 bool isInk(QRgb pixel)
 {
