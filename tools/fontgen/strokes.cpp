@@ -132,15 +132,16 @@ std::vector<QPoint> freeCurve(const std::vector<QPointF> &through, std::optional
 // A smooth curve between a join point and a letter's stroke end, leaving each
 // in the direction given, so the pen's line has no corner at either.
 Bezier joinCurve(QPoint from, QPointF fromDirection, QPointF to, QPointF toDirection,
-                 double toHandle = 1.0, double fromHandle = 1.0)
+                 bool joinFirst, double toHandle = 1.0, double fromHandle = 1.0)
 {
     const double distance = std::hypot(to.x() - from.x(), to.y() - from.y());
     const double handle = std::max(2.0, distance * 0.4);
     // A stroke that ends heading away from the join turns back on the spot,
-    // a cusp, rather than in a wide loop.
+    // a cusp, rather than in a wide loop; at the join itself the pen always
+    // keeps the join's direction, so two letters meet smoothly.
     const QPointF chord = (to - QPointF(from)) / std::max(distance, 1.0);
-    const auto along = [&](QPointF d) {
-        return d.x() * chord.x() + d.y() * chord.y() < 0 ? 0.0 : 1.0;
+    const auto alongAt = [&](QPointF d, bool join) {
+        return join || d.x() * chord.x() + d.y() * chord.y() >= 0 ? 1.0 : 0.0;
     };
     // Short handles turn sharply near an end: they grow until the curve has
     // no kink of its own.
@@ -155,8 +156,9 @@ Bezier joinCurve(QPoint from, QPointF fromDirection, QPointF to, QPointF toDirec
     for (double grow : {1.0, 1.3, 1.6, 2.0, 2.5}) {
         const Bezier tried = rounded(Bezier{
             QPointF(from),
-            QPointF(from) + fromDirection * handle * along(fromDirection) * fromHandle * grow,
-            to - toDirection * handle * along(toDirection) * toHandle * grow, to});
+            QPointF(from) +
+                fromDirection * handle * alongAt(fromDirection, joinFirst) * fromHandle * grow,
+            to - toDirection * handle * alongAt(toDirection, !joinFirst) * toHandle * grow, to});
         if (grow > 1.0 &&
             lowest(tried) > std::max(lowest(curve), std::max(double(from.y()), to.y())) + 0.5)
             break;
@@ -452,8 +454,8 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
                 if (!isDot(curve))
                     direction = unit(curve.front().segments.front().tangent(0));
             }
-            const Bezier entry =
-                joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, *from, direction);
+            const Bezier entry = joinCurve(QPoint(*entryX, rules.joinY), rules.joinDirection, *from,
+                                           direction, true);
             // Where the entry turns back into the letter, the turn is a cusp.
             if (!isDot(curve) && turnAt(sampled(entry, 16), sampled(curve, 16), 1) > 35)
                 curve.front().cusp = true;
@@ -493,9 +495,9 @@ std::vector<QPoint> composeForm(const Body &body, std::optional<int> entryX,
             const double distance = std::hypot(chord.x(), chord.y());
             const double below = stroke.dots.back().y() - rules.joinY;
             const double toHandle =
-                high ? 0.35 : std::clamp(below / (0.7 * std::max(2.0, distance * 0.4)), 0.35, 1.0);
+                high ? 0.9 : std::clamp(below / (0.7 * std::max(2.0, distance * 0.4)), 0.35, 1.0);
             const Bezier exit = joinCurve(stroke.dots.back(), leaving, QPointF(join),
-                                          rules.joinDirection, toHandle, body.exitHandle);
+                                          rules.joinDirection, false, toHandle, body.exitHandle);
             // Where the pen turns back into the exit, the turn is a cusp.
             const bool cusp = turnAt(sampled(curve, 16), sampled(exit, 16), 1) > 35;
             auto exitPieces = joinElements(QStringLiteral("exit"), exit);
