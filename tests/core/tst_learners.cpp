@@ -219,6 +219,33 @@ private slots:
         }
     }
 
+    // What a newer version keeps beside a learner stays, and its number too.
+    void newerVersionKept()
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"version": 5, "name": "Léa", "class": "CP",
+            "learners": [{"name": "Tom", "pen": "bleu",
+                          "letters": {"б": {"recopier": {"stars": 1, "date": "2026-12-03",
+                                                          "speed": 4}}}}]})");
+        file.close();
+        Progress progress(path);
+        QCOMPARE(progress.takeNotice(), QString());
+        progress.chooseLearner(1);
+        QCOMPARE(progress.best(code("б"), Level::Copy).stars, 1);
+        QVERIFY(progress.record(code("б"), Level::Copy, 3, tuesday));
+        progress.addAttempt(attempt(QDateTime(tuesday, QTime(10, 0)), 3));
+        progress.save();
+        const QJsonObject root = QJsonDocument::fromJson(contents(path)).object();
+        QCOMPARE(root["version"].toInt(), 5);
+        QCOMPARE(root["class"].toString(), "CP");
+        const QJsonValue tom = root["learners"][0];
+        QCOMPARE(tom["pen"].toString(), "bleu");
+        QCOMPARE(tom["letters"]["б"]["recopier"]["speed"].toInt(), 4);
+        QCOMPARE(tom["letters"]["б"]["recopier"]["stars"].toInt(), 3);
+        QCOMPARE(tom["history"].toArray().size(), 1);
+    }
+
     // A save that fails at any step leaves the file of several learners byte
     // for byte, and a later save keeps them all.
     void failedSaveKeepsEveryLearner_data()
