@@ -7,6 +7,7 @@
 #include "copybook/palette.h"
 #include "copybook/progresspainter.h"
 #include "core/clock.h"
+#include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/progress.h"
 #include "core/report.h"
@@ -60,8 +61,8 @@ ProgressView::ProgressView(Progress &progress, std::function<void()> learnerChan
     setWindowTitle(tr("Progression - Velisk"));
     auto *layout = new QVBoxLayout(this);
     page_ = new PageWidget(progress_, this);
-    page_->setAccessibleName(tr("Progression de l'élève"));
     layout->addWidget(page_, 1);
+    describe();
     auto *buttons = new QHBoxLayout;
     auto *learners = new QPushButton(tr("Élèves…"), this);
     learners->setObjectName(QStringLiteral("BoutonEleves"));
@@ -105,7 +106,33 @@ void ProgressView::chooseLearners()
         progress_.save();
     if (learnerChanged_)
         learnerChanged_();
+    describe();
     page_->update();
+}
+
+// What the page shows, told to a screen reader in a few words.
+void ProgressView::describe()
+{
+    const auto learners = report::gather(
+        progress_, report::shownName(progress_.learners().value(progress_.chosenLearner())));
+    if (!learners || learners->isEmpty())
+        return;
+    const report::Learner &learner = learners->first();
+    int stars = 0, attempts = 0;
+    for (const report::Row &row : learner.rows)
+        stars += row.stars;
+    for (const Progress::Day &day : learner.days)
+        attempts += day.attempts;
+    QStringList weak;
+    for (const quint8 letter : learner.needingWork)
+        weak << QString(cp1251::toUnicode(letter));
+    page_->setAccessibleName(tr("Progression de %1").arg(learner.name));
+    page_->setAccessibleDescription(
+        tr("%1 étoiles sur %2, %3 essais. Lettres à retravailler : %4.")
+            .arg(stars)
+            .arg(learner.rows.size() * 3)
+            .arg(attempts)
+            .arg(weak.isEmpty() ? tr("aucune") : weak.join(QStringLiteral(", "))));
 }
 
 void ProgressView::saveReport(const QString &path)

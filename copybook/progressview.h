@@ -25,6 +25,8 @@ public:
     void saveReport(const QString &path);
 
 private:
+    void describe();
+
     Progress &progress_;
     std::function<void()> learnerChanged_;
     QWidget *page_ = nullptr;

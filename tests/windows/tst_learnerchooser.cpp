@@ -153,6 +153,10 @@ private slots:
         QVERIFY2(orange > 30, qPrintable(QString::number(orange)));
 
         ProgressView view(progress, {});
+        const QWidget *page = view.findChild<QWidget *>(QStringLiteral("PageProgression"));
+        QCOMPARE(page->accessibleName(), QStringLiteral("Progression de Tom"));
+        QCOMPARE(page->accessibleDescription(),
+                 QStringLiteral("3 étoiles sur 594, 0 essais. Lettres à retravailler : aucune."));
         const QString pdf = folder.filePath("rapport.pdf"), csv = folder.filePath("rapport.csv");
         view.saveReport(pdf);
         view.saveReport(csv);
