@@ -8,6 +8,7 @@
 #include "copybook/learnerchooser.h"
 #include "copybook/pageprinter.h"
 #include "core/alphabet.h"
+#include "core/errors.h"
 #include "core/progress.h"
 #include "sheet/UnitMot.h"
 
@@ -49,8 +50,14 @@ void openCopybook(TForm1 &board)
     Progress progress(Progress::defaultPath());
     if (!askWhoIsWriting(&board, progress))
         return;
-    if (progress.learners().size() > 1)
-        progress.save();
+    // Who wrote last is kept; a disk that refuses it is told at the first
+    // star, and the copybook opens all the same.
+    if (progress.learners().size() > 1) {
+        try {
+            progress.save();
+        } catch (const ProgressWriteError &) {
+        }
+    }
     CopybookWindow copybook(board.fontFiles(), board.soundPlayer(),
                             chosen ? quint8(chosen) : alphabet::capitalA, &board);
     copybook.setProgress(&progress);
