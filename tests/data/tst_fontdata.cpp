@@ -623,8 +623,10 @@ void TestFontData::joinDips()
         longest = std::max(longest, run);
     }
     // Several capitals (Б, Г, Д, Р, Ц, Ъ, Ь) still leave along their own
-    // base or bowl; the small letters, which joins are mostly made of, do not.
-    if (alphabet::isSmall(letter))
+    // base or bowl; the small letters, which joins are mostly made of, do
+    // not, but for ь and ъ, which end where their bowl closes on the stem and
+    // leave along its top (over it, the exit would read as a crossbar).
+    if (alphabet::isSmall(letter) && letter != code("ь") && letter != code("ъ"))
         QVERIFY2(longest <= 3, qPrintable(QString("the exit retraces %1 dots").arg(longest)));
     for (Form f : {Final, Medial}) {
         const int dip = fontmeasures::joinDip({}, readLetter(letterFonts[f], letter)->dots, joinY);
@@ -709,6 +711,8 @@ void TestFontData::corrections_data()
     QTest::newRow("о") << code("о") << "an even oval";
     for (const char *l : {"Ц", "Щ", "ц", "щ"})
         QTest::newRow(l) << code(l) << "a short tail down ending in a small loop";
+    for (const char *l : {"ь", "ъ"})
+        QTest::newRow(l) << code(l) << "no crossbar, the bowl closed on the stem";
 }
 
 void TestFontData::corrections()
@@ -810,6 +814,33 @@ void TestFontData::corrections()
             if (hole.centreY > 76)
                 loop = std::max(loop, hole.area);
         QVERIFY2(loop > 0, "the tail closes no loop");
+    } else if (rule == "no crossbar, the bowl closed on the stem") {
+        // Down the stem to the foot, round the bowl and back to the stem, where
+        // the letter ends: a stroke going on over the bowl reads as ѣ.
+        QCOMPARE(strokes.size(), 1);
+        const QList<QPoint> &line = strokes.first();
+        const auto top = std::min_element(line.begin(), line.end(),
+                                          [](QPoint a, QPoint b) { return a.y() < b.y(); });
+        const auto foot = std::max_element(line.begin(), line.end(),
+                                           [](QPoint a, QPoint b) { return a.y() < b.y(); });
+        QVERIFY(top < foot);
+        const QList<QPoint> stem(top, foot);
+        QList<QPointF> stemLine;
+        for (QPoint p : stem)
+            stemLine.append(QPointF(p));
+        const QPoint end = line.last();
+        QVERIFY2(distanceTo(QPointF(end), stemLine) <= 1.5,
+                 qPrintable(QString("the letter ends at %1,%2, %3 units off its stem")
+                                .arg(end.x())
+                                .arg(end.y())
+                                .arg(distanceTo(QPointF(end), stemLine))));
+        int bowlTop = 75;
+        for (auto it = foot; it != line.end(); ++it)
+            bowlTop = std::min(bowlTop, it->y());
+        QVERIFY2(bowlTop >= end.y() - 2,
+                 qPrintable(QString("after the bowl the line rises to y %1 over its end at y %2")
+                                .arg(bowlTop)
+                                .arg(end.y())));
     } else {
         QFAIL("unknown rule");
     }
