@@ -13,6 +13,7 @@
 #include "copybook/helpwindow.h"
 #include "copybook/letterbutton.h"
 #include "copybook/letterchooser.h"
+#include "copybook/palette.h"
 #include "copybook/progressview.h"
 #include "core/alphabet.h"
 #include "core/cp1251.h"
@@ -27,9 +28,11 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -379,6 +382,25 @@ CopybookWindow::CopybookWindow(const FontFiles &fonts, SoundPlayer *voice, quint
         again->setToolTip(QStringLiteral("%1 (%2)").arg(
             again->accessibleName(), keyName(QKeySequence(Qt::CTRL | Qt::Key_Delete))));
 
+    // Judged strokes get a sign as well as a colour; the coach has judged the
+    // stroke by the time this runs (it was connected first).
+    sign_ = new QLabel(page_);
+    sign_->setObjectName(QStringLiteral("Signe"));
+    sign_->setAlignment(Qt::AlignCenter);
+    QFont signFont = sign_->font();
+    signFont.setPointSizeF(signFont.pointSizeF() * 3.5);
+    signFont.setBold(true);
+    sign_->setFont(signFont);
+    sign_->hide();
+    signTimer_ = new QTimer(this);
+    signTimer_->setSingleShot(true);
+    signTimer_->setInterval(1200);
+    connect(signTimer_, &QTimer::timeout, sign_, &QWidget::hide);
+    shake_ = new QPropertyAnimation(sign_, "pos", this);
+    shake_->setDuration(360);
+    connect(page_, &CopybookPage::strokeFinished, this,
+            [this](int index) { guarded([&] { showSign(page_->strokeState(index)); }); });
+
     connect(&animation_, &ModelAnimation::changed, this, [this] {
         const bool held = animation_.isHeld();
         pause_->setText(held ? tr("Reprendre") : tr("Pause"));
@@ -642,6 +664,42 @@ void CopybookWindow::restoreSize(QSize size)
 {
     const QSize available = screen() ? screen()->availableGeometry().size() : size;
     resize(size.boundedTo(available).expandedTo(minimumSize()));
+}
+
+void CopybookWindow::showSign(CopybookPage::StrokeState state)
+{
+    if (state == CopybookPage::StrokeState::Written)
+        return;
+    const bool right = state == CopybookPage::StrokeState::Accepted;
+    sign_->setText(right ? QStringLiteral("✓") : QStringLiteral("✗"));
+    QPalette colours = sign_->palette();
+    colours.setColor(QPalette::WindowText, right ? palette::accepted : palette::rejected);
+    sign_->setPalette(colours);
+    sign_->adjustSize();
+    const QRectF cell = page_->geometry().learnerCell;
+    const QPoint at(int(cell.right()) - sign_->width() - 8, int(cell.top()) + 8);
+    shake_->stop();
+    sign_->move(at);
+    if (!right) {
+        shake_->setStartValue(at);
+        for (int i = 1; i < 6; ++i)
+            shake_->setKeyValueAt(i / 6.0, at + QPoint(i % 2 ? 8 : -8, 0));
+        shake_->setEndValue(at);
+        shake_->start();
+    }
+    sign_->show();
+    sign_->raise();
+    signTimer_->start();
+}
+
+QString CopybookWindow::signShown() const
+{
+    return sign_->isVisible() ? sign_->text() : QString();
+}
+
+bool CopybookWindow::isShaking() const
+{
+    return shake_->state() == QAbstractAnimation::Running;
 }
 
 HelpWindow *CopybookWindow::showHelp()

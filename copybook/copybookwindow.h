@@ -18,6 +18,8 @@ class NotificationLine;
 class Progress;
 class QAbstractButton;
 class QButtonGroup;
+class QPropertyAnimation;
+class QTimer;
 class QFormLayout;
 class QFrame;
 class QLabel;
@@ -86,6 +88,11 @@ public:
     static std::optional<quint8> letterForKey(const QString &text, quint32 scanCode,
                                               Qt::KeyboardModifiers modifiers);
 
+    // The sign over the learner's cell after a stroke is judged: « ✓ » for a
+    // right one, « ✗ » shaken for a wrong one; empty once it has gone.
+    QString signShown() const;
+    bool isShaking() const;
+
     // F1: « Aide - Velisk », made once and shown again.
     HelpWindow *showHelp();
     // The size icons are drawn at in the toolbar.
@@ -109,6 +116,7 @@ private:
     void modelChosen();
     void levelShown();
     void placeMessage();
+    void showSign(CopybookPage::StrokeState state);
 
     FontFiles fonts_;
     SoundPlayer *voice_ = nullptr;
@@ -125,6 +133,9 @@ private:
     QFrame *settings_ = nullptr;
     QFormLayout *settingsForm_ = nullptr;
     HelpWindow *help_ = nullptr;
+    QLabel *sign_ = nullptr;
+    QTimer *signTimer_ = nullptr;
+    QPropertyAnimation *shake_ = nullptr;
     QButtonGroup *levels_ = nullptr;
     QButtonGroup *speeds_ = nullptr;
     QToolButton *pause_ = nullptr;

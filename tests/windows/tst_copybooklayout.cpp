@@ -11,6 +11,7 @@
 #include "core/progress.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStandardPaths>
@@ -266,6 +267,34 @@ private slots:
         // A size larger than the screen is held to it.
         again.window.restoreSize(QSize(90000, 90000));
         QTRY_COMPARE(again.window.size(), available.expandedTo(again.window.minimumSize()));
+    }
+
+    // A judged stroke gets a sign as well as a colour: a tick for a right
+    // one, a cross that shakes for a wrong one.
+    void signsBesideTheColours()
+    {
+        Window w(198); // Ж, three strokes
+        w.window.chooseLevel(CopybookWindow::Level::Trace);
+        const PageGeometry g = w.geometry();
+        QList<QPointF> along;
+        for (QPointF p : w.window.animation().strokes().first())
+            along << g.inLearner(p);
+        write(w.page(), Device::Mouse, along);
+        QCOMPARE(w.page().strokeState(0), CopybookPage::StrokeState::Accepted);
+        QCOMPARE(w.window.signShown(), QStringLiteral("✓"));
+        QVERIFY(!w.window.isShaking());
+        // The next stroke written far from its place.
+        QCOMPARE(w.window.animation().strokes().size(), 3);
+        QList<QPointF> away;
+        for (QPointF p : w.window.animation().strokes().at(1))
+            away << g.inLearner(p + QPointF(-25, 20));
+        write(w.page(), Device::Mouse, away);
+        QCOMPARE(w.window.signShown(), QStringLiteral("✗"));
+        QVERIFY(w.window.isShaking());
+        auto *sign = w.window.findChild<QLabel *>(QStringLiteral("Signe"));
+        QVERIFY(QRectF(w.page().rect()).contains(sign->geometry()));
+        QTRY_VERIFY(!w.window.isShaking());
+        QTRY_COMPARE(w.window.signShown(), QString());
     }
 
     // Right and wrong are told apart by lightness, not hue alone.
