@@ -57,11 +57,12 @@ CopybookCoach::CopybookCoach(CopybookWindow &window) : QObject(&window), window_
     layout->addWidget(starsLabel_);
     layout->addSpacing(12);
 
-    auto *leniencyLabel = new QLabel(tr("E&xigence :"), bar_);
+    auto *leniencyLabel = new QLabel(tr("Co&rrection :"), bar_);
     leniencyBox_ = new QComboBox(bar_);
     leniencyBox_->setObjectName(QStringLiteral("Exigence"));
-    leniencyBox_->setAccessibleName(tr("Exigence de la correction"));
-    leniencyBox_->addItems({tr("Indulgent"), tr("Normal"), tr("Exigeant")});
+    leniencyBox_->setAccessibleName(tr("Correction des traits"));
+    leniencyBox_->setToolTip(tr("Douce pour commencer, stricte pour écrire tout près du modèle"));
+    leniencyBox_->addItems({tr("Douce"), tr("Normale"), tr("Stricte")});
     leniencyBox_->setCurrentIndex(int(Leniency::Normal));
     leniencyBox_->setFocusPolicy(Qt::NoFocus);
     leniencyLabel->setBuddy(leniencyBox_);

@@ -571,7 +571,7 @@ void TestCopybookFeedback::leniencyStartsAgain()
     Lesson w(code("о"), CopybookWindow::Level::Trace);
     auto *box = w.window.findChild<QComboBox *>(QStringLiteral("Exigence"));
     QVERIFY(box);
-    QCOMPARE(box->currentText(), QStringLiteral("Normal"));
+    QCOMPARE(box->currentText(), QStringLiteral("Normale"));
     // A hand that shakes a little: too much for a strict teacher only.
     Stroke shaking;
     for (qsizetype i = 0; i < w.model()[0].size(); ++i)
