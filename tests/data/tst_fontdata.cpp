@@ -713,6 +713,8 @@ void TestFontData::corrections_data()
         QTest::newRow(l) << code(l) << "a short tail down ending in a small loop";
     for (const char *l : {"ь", "ъ"})
         QTest::newRow(l) << code(l) << "no crossbar, the bowl closed on the stem";
+    for (const char *l : {"Т", "Ш", "Щ"})
+        QTest::newRow(l) << code(l) << "parallel stems of one height";
 }
 
 void TestFontData::corrections()
@@ -841,6 +843,54 @@ void TestFontData::corrections()
                  qPrintable(QString("after the bowl the line rises to y %1 over its end at y %2")
                                 .arg(bowlTop)
                                 .arg(end.y())));
+    } else if (rule == "parallel stems of one height") {
+        // Each run of the model going down more than half the capital's
+        // height is a stem: they lean alike and start at one height.
+        struct Stem
+        {
+            double top, bottom, lean;
+        };
+        std::vector<Stem> stems;
+        for (const ModelStroke &stroke :
+             committedModels.find(QString::fromLatin1(fileOf(Isolated)), letter)->strokes) {
+            const QList<QPointF> line = fontmeasures::resampled(sampledStroke(stroke), 0.5);
+            qsizetype i = 0;
+            while (i + 1 < line.size()) {
+                qsizetype j = i;
+                while (j + 1 < line.size() && line[j + 1].y() >= line[j].y() - 0.05)
+                    ++j;
+                if (line[j].y() - line[i].y() >= 30) {
+                    // The lean of the middle half, from the vertical.
+                    const double top = line[i].y(), drop = line[j].y() - top;
+                    const auto at = [&](double y) {
+                        qsizetype k = i;
+                        while (k < j && line[k].y() < y)
+                            ++k;
+                        return line[k];
+                    };
+                    const QPointF upper = at(top + drop * 0.25), lower = at(top + drop * 0.75);
+                    stems.push_back({top, line[j].y(),
+                                     std::atan2(upper.x() - lower.x(), lower.y() - upper.y()) *
+                                         180 / std::numbers::pi});
+                }
+                i = j + 1;
+            }
+        }
+        QString figures;
+        for (const Stem &s : stems)
+            figures += QString(" [%1 to %2, %3 deg]")
+                           .arg(s.top, 0, 'f', 1)
+                           .arg(s.bottom, 0, 'f', 1)
+                           .arg(s.lean, 0, 'f', 1);
+        qInfo("%s stems:%s", nameOf(letter).constData(), qPrintable(figures));
+        QCOMPARE(int(stems.size()), 3);
+        const auto [lowLean, highLean] =
+            std::minmax_element(stems.begin(), stems.end(),
+                                [](const Stem &a, const Stem &b) { return a.lean < b.lean; });
+        const auto [highTop, lowTop] = std::minmax_element(
+            stems.begin(), stems.end(), [](const Stem &a, const Stem &b) { return a.top < b.top; });
+        QVERIFY2(highLean->lean - lowLean->lean <= 2, qPrintable(figures));
+        QVERIFY2(lowTop->top - highTop->top <= 2, qPrintable(figures));
     } else {
         QFAIL("unknown rule");
     }
