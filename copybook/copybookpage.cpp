@@ -387,9 +387,8 @@ void CopybookPage::paintRuling(QPainter &painter) const
     if (g.stacked)
         origins << g.learnerOrigin;
     for (QPointF origin : origins) {
-        painterOn(painter).paintRuling(PageGeometry::pageMargin,
-                                       width() - PageGeometry::pageMargin, origin.y(),
-                                       g.modelOrigin.x());
+        painterOn(painter).paintRuling(PageGeometry::pageMargin, width() - PageGeometry::pageMargin,
+                                       origin.y(), g.modelOrigin.x());
         // The cells' edges, drawn only across the ruled band, one device pixel wide.
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -397,9 +396,9 @@ void CopybookPage::paintRuling(QPainter &painter) const
         const double top = origin.y() + ruling_.capital * g.scale;
         const double bottom = origin.y() + ruling_.descender * g.scale;
         const QList<double> edges =
-            g.stacked ? QList<double>{g.modelCell.left(), g.modelCell.right()}
-                      : QList<double>{g.modelCell.left(), g.learnerCell.left(),
-                                      g.learnerCell.right()};
+            g.stacked
+                ? QList<double>{g.modelCell.left(), g.modelCell.right()}
+                : QList<double>{g.modelCell.left(), g.learnerCell.left(), g.learnerCell.right()};
         for (double x : edges) {
             const double column = (std::floor(x * ratio) + 0.5) / ratio;
             painter.drawLine(QLineF(column, top, column, bottom));
