@@ -94,6 +94,8 @@ private slots:
         QVERIFY(w.window.chooseWord(longWord));
         w.finishAnimation();
         const PageGeometry &g = w.geometry();
+        qInfo("26 letters: x-height %.1f px, %s", (ruling.baseline - ruling.xHeight) * g.scale,
+              g.stacked ? "under the model" : "beside it");
         const QRectF inside =
             page.adjusted(PageGeometry::pageMargin - 1, PageGeometry::pageMargin - 1,
                           1 - PageGeometry::pageMargin, 1 - PageGeometry::pageMargin);
