@@ -715,6 +715,8 @@ void TestFontData::corrections_data()
         QTest::newRow(l) << code(l) << "no crossbar, the bowl closed on the stem";
     for (const char *l : {"Т", "Ш", "Щ"})
         QTest::newRow(l) << code(l) << "parallel stems of one height";
+    QTest::newRow("Р") << code("Р") << "a short join, the small letter under the bowl";
+    QTest::newRow("Э") << code("Э") << "a short join clear of the arc";
 }
 
 void TestFontData::corrections()
@@ -891,6 +893,36 @@ void TestFontData::corrections()
             stems.begin(), stems.end(), [](const Stem &a, const Stem &b) { return a.top < b.top; });
         QVERIFY2(highLean->lean - lowLean->lean <= 2, qPrintable(figures));
         QVERIFY2(lowTop->top - highTop->top <= 2, qPrintable(figures));
+    } else if (rule.startsWith("a short join")) {
+        // The join runs from the last stroke to where the small letter
+        // begins: under Р's bowl, which stands above the small letter, or
+        // just clear of Э's arc, which it crosses rising from the foot.
+        const ModelLetter *model =
+            committedModels.find(QString::fromLatin1(fileOf(Initial)), letter);
+        double length = 0, right = -1e9;
+        QPointF end;
+        for (const ModelStroke &stroke : model->strokes)
+            for (const ModelElement &element : stroke) {
+                const QList<QPointF> line = sampledStroke(ModelStroke{element});
+                for (qsizetype i = 0; element.name == "exit" && i + 1 < line.size(); ++i)
+                    length +=
+                        std::hypot(line[i + 1].x() - line[i].x(), line[i + 1].y() - line[i].y());
+                if (element.name == "exit")
+                    end = line.last();
+                else
+                    for (QPointF p : line)
+                        right = std::max(right, p.x());
+            }
+        const QString figures = QString("the join is %1 units long and ends at x %2, the letter "
+                                        "reaching x %3")
+                                    .arg(length, 0, 'f', 1)
+                                    .arg(end.x(), 0, 'f', 1)
+                                    .arg(right, 0, 'f', 1);
+        qInfo("%s: %s", nameOf(letter).constData(), qPrintable(figures));
+        if (rule.endsWith("under the bowl"))
+            QVERIFY2(end.x() < right, qPrintable(figures));
+        else
+            QVERIFY2(end.x() <= right + 4, qPrintable(figures));
     } else {
         QFAIL("unknown rule");
     }

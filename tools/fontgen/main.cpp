@@ -201,17 +201,29 @@ void lean(Body &body, double lean, double target, double widthTarget)
 
 // Where the exit stroke ends: right of everything in the letter and far
 // enough from the last stroke's end for a gentle curve to the join height.
-int exitEnd(const Body &body)
+int exitEnd(const Body &body, bool capital)
 {
     const QPoint last = body.strokes[std::size_t(body.exitStroke)].dots.back();
     // Rising to the join from below takes a slanted upstroke; a stroke that
     // ends high comes down to the join in a shallow curve clear of the letter.
     const int rise = last.y() - joinY;
     const double run = rise > 0 ? rise * 0.75 : std::min(-rise * 1.3, 16.0);
+    // A capital ending high on its stem under a bowl (Р) leaves the bowl
+    // above the small letter: the join clears only what stands as low as its
+    // start, where crossing the whole bowl made it twice as long.
+    int right = body.bounds().right();
+    if (capital && rise < -3) {
+        right = std::numeric_limits<int>::min();
+        for (const Stroke &stroke : body.strokes)
+            for (QPoint p : stroke.dots)
+                if (p.y() >= last.y())
+                    right = std::max(right, p.x());
+    }
     // An exit rising through the letter crosses its right side: it goes on
-    // clear of it before it meets the join.
+    // clear of it before it meets the join; out of a capital's wide arc (Э),
+    // a short way.
     return std::max(last.x() + std::max(4, int(std::lround(run)) + 1),
-                    body.bounds().right() + (body.exitRises ? 7 : 2));
+                    right + (body.exitRises ? (capital ? 3 : 7) : 2));
 }
 
 // The same body stands at the same place in every form, so the letter board
@@ -375,8 +387,8 @@ int main(int argc, char **argv)
                 });
             }
             const int entryStart = 2 - kerning(code);
-            if (body.exitRises && alphabet::isSmall(code))
-                body.exitHandle = 1.2;
+            if (body.exitRises)
+                body.exitHandle = alphabet::isSmall(code) ? 1.2 : 0.6;
             const Body unfitted = body;
             place(body, entryStart);
             body.fitCurves();
@@ -400,7 +412,7 @@ int main(int argc, char **argv)
                 }
                 body = best;
             }
-            const int exitX = exitEnd(body);
+            const int exitX = exitEnd(body, alphabet::isCapital(code));
             const int plainWidth = body.bounds().right() + 3;
             const std::array<std::pair<std::optional<int>, std::optional<int>>, 4> joins{{
                 {std::nullopt, std::nullopt},
