@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "copybook/modelanimation.h"
 
+#include "core/lettermodel.h"
+
 #include <algorithm>
+#include <cmath>
 
 int ModelAnimation::dotsPerFrame(Speed speed)
 {
+    // One, three or eight font units a frame, whatever the models' sampling.
+    static const int pointsPerUnit = int(std::lround(1 / modelSampleStep));
     switch (speed) {
     case Speed::Slow:
-        return 1;
+        return pointsPerUnit;
     case Speed::Medium:
-        return 3;
+        return 3 * pointsPerUnit;
     case Speed::Fast:
         break;
     }
-    return 8;
+    return 8 * pointsPerUnit;
 }
 
 ModelAnimation::Speed ModelAnimation::speedForDelay(quint32 delayMs)

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double sampleStep = 0.25;
-
 double distance(QPointF a, QPointF b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -162,12 +160,12 @@ QList<QPointF> sampledStroke(const ModelStroke &stroke)
     for (qsizetype i = 1; i < fine.size(); ++i) {
         const QPointF a = fine[i - 1], b = fine[i];
         const double l = distance(a, b);
-        double at = sampleStep - carried;
+        double at = modelSampleStep - carried;
         while (at <= l) {
             out.append(a + (b - a) * (at / l));
-            at += sampleStep;
+            at += modelSampleStep;
         }
-        carried = l - (at - sampleStep);
+        carried = l - (at - modelSampleStep);
     }
     if (distance(out.last(), fine.last()) < 0.05)
         out.last() = fine.last();

@@ -60,6 +60,9 @@ private:
 // record's dots are the model.
 const ModelLetter *modelOf(const StrokeFont &font, quint8 code);
 
+// The spacing of a sampled model stroke's points, in font units.
+inline constexpr double modelSampleStep = 0.25;
+
 // A stroke's curve as points a quarter of a unit apart along it, ends
 // included; a stroke of no length (a dot) is a ring three quarters of a unit round it.
 QList<QPointF> sampledStroke(const ModelStroke &stroke);
