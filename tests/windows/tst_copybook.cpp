@@ -10,6 +10,7 @@
 #include "copybook/coach.h"
 #include "core/composition.h"
 #include "core/cp1251.h"
+#include "core/lettermodel.h"
 #include "core/progress.h"
 #include "sheet/UnitMot.h"
 
@@ -336,6 +337,22 @@ private slots:
             reached << animation.dotsShown();
         }
         QVERIFY(reached[0] > 0 && reached[0] < reached[1] && reached[1] < reached[2]);
+        // At the letter board's pace, one, three and eight font units a frame
+        // along the model, however finely it is sampled: the length of the
+        // points shown, one step more, their spacing.
+        const Stroke &first = animation.strokes().first();
+        const double step = std::hypot(first[1].x() - first[0].x(), first[1].y() - first[0].y());
+        const std::array<double, 3> units = {1, 3, 8};
+        for (std::size_t s = 0; s < units.size(); ++s) {
+            double length = step;
+            for (qsizetype i = 1; i < reached[qsizetype(s)]; ++i)
+                length +=
+                    std::hypot(first[i].x() - first[i - 1].x(), first[i].y() - first[i - 1].y());
+            QVERIFY2(std::abs(length / step * modelSampleStep - units[s]) < 0.2,
+                     qPrintable(QString("a frame writes %1 units, not %2")
+                                    .arg(length / step * modelSampleStep)
+                                    .arg(units[s])));
+        }
     }
 
     // The word sheet's board and the copybook's model of the same word hold the same dots.
