@@ -3,6 +3,7 @@
 // letter just traced, and written in with a real drag of the pointer.
 #include "support/x11session.h"
 
+#include "copybook/copybookpainter.h"
 #include "core/fontset.h"
 #include "core/strokes.h"
 
@@ -59,34 +60,33 @@ private slots:
         QVERIFY(copybook);
         QCOMPARE(copybook->name(), QStringLiteral("Cahier - Velisk"));
 
-        // The model is Ж: once written in full, its ink has Ж's proportions.
-        QRect page, model;
-        QVERIFY(waitUntil(
-            [&] {
-                const QImage shot = copybook->shot();
-                page = pageIn(shot);
-                if (page.width() < 400)
-                    return false;
-                const QRect now = inkIn(shot, page);
-                const bool settled = !now.isEmpty() && now == model;
-                model = now;
-                // Longer than the rest between two strokes.
-                QTest::qWait(700);
-                return settled;
-            },
-            30000));
+        // The model is Ж: once written in full, its ink has Ж's proportions,
+        // the pen's width added on every side.
         const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_BIN_DIR "/"));
         QVERIFY(fonts.complete);
         QRectF letter;
         for (const Stroke &stroke : letterStrokes(fonts.sans, capitalZhe))
             for (QPointF p : stroke)
-                letter = letter.united(QRectF(p, QSizeF(1, 1)));
-        const double expected = letter.width() / letter.height();
-        const double seen = double(model.width()) / model.height();
-        if (std::abs(seen - expected) >= 0.08)
+                letter = letter.united(QRectF(p, QSizeF(0, 0)));
+        const CopybookRuling ruling = copybookRuling(fonts.sans);
+        const double pen = CopybookPainter::modelPen * (ruling.baseline - ruling.xHeight);
+        const double expected = (letter.width() + pen) / (letter.height() + pen);
+        QRect page, model;
+        double seen = 0;
+        const bool written = waitUntil(
+            [&] {
+                const QImage shot = copybook->shot();
+                page = pageIn(shot);
+                if (page.width() < 400)
+                    return false;
+                model = inkIn(shot, page);
+                seen = model.isEmpty() ? 0 : double(model.width()) / model.height();
+                return std::abs(seen - expected) < 0.08;
+            },
+            30000);
+        if (!written)
             copybook->shot().save(QDir::temp().filePath("tst_copybook_x11.png"));
-        QVERIFY2(std::abs(seen - expected) < 0.08,
-                 qPrintable(QStringLiteral("%1 against %2").arg(seen).arg(expected)));
+        QVERIFY2(written, qPrintable(QStringLiteral("%1 against %2").arg(seen).arg(expected)));
         QVERIFY(model.right() < page.center().x()); // in the model's cell, on the left
 
         // A real drag across the learner's cell, right of the page's middle.
