@@ -111,7 +111,7 @@ int strokeCount(quint8 c)
     static const QMap<QString, int> counts = {
         {"ё", 3}, {"й", 2}, {"ж", 3}, {"х", 2}, {"ы", 2}, {"э", 2}, {"Ё", 3},
         {"Й", 2}, {"А", 2}, {"Б", 2}, {"Г", 2}, {"Ж", 3}, {"К", 2}, {"Н", 2},
-        {"П", 2}, {"Т", 3}, {"Ф", 2}, {"Х", 2}, {"Ы", 2}, {"Э", 2},
+        {"П", 2}, {"Т", 3}, {"Ф", 2}, {"Х", 2}, {"Ы", 2}, {"Э", 2}, {"Я", 2},
     };
     return counts.value(cp1251::toUnicode(c), 1);
 }
@@ -717,6 +717,7 @@ void TestFontData::corrections_data()
         QTest::newRow(l) << code(l) << "parallel stems of one height";
     QTest::newRow("Р") << code("Р") << "a short join, the small letter under the bowl";
     QTest::newRow("Э") << code("Э") << "a short join clear of the arc";
+    QTest::newRow("Я") << code("Я") << "begun at the capital line";
 }
 
 void TestFontData::corrections()
@@ -923,6 +924,26 @@ void TestFontData::corrections()
             QVERIFY2(end.x() < right, qPrintable(figures));
         else
             QVERIFY2(end.x() <= right + 4, qPrintable(figures));
+    } else if (rule == "begun at the capital line") {
+        // The capital line is where most capitals rise to (those with marks
+        // or a tall stem aside); the letter is begun there, from the top of
+        // its bowl, and reaches no higher.
+        std::vector<int> tops;
+        for (quint8 c : capitals())
+            if (!QString("ЁЙФ").contains(cp1251::toUnicode(c)))
+                tops.push_back(boundsOf(readLetter(letterFonts[Isolated], c)->dots).top());
+        std::sort(tops.begin(), tops.end());
+        const int line = tops[tops.size() / 2], top = boundsOf(isolated).top();
+        const QPoint start = isolated.first();
+        const QString figures = QString("%1 begins at %2,%3 and rises to y %4, the capital line "
+                                        "is at y %5")
+                                    .arg(nameOf(letter))
+                                    .arg(start.x())
+                                    .arg(start.y())
+                                    .arg(top)
+                                    .arg(line);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(std::abs(start.y() - line) <= 2 && std::abs(top - line) <= 1, qPrintable(figures));
     } else {
         QFAIL("unknown rule");
     }
