@@ -7,6 +7,7 @@
 #include "core/cp1251.h"
 #include "core/errors.h"
 #include "core/progress.h"
+#include "support/failingfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,35 +38,6 @@ QByteArray contents(const QString &path)
 
 const QDate monday(2026, 12, 14);
 const QDate tuesday(2026, 12, 15);
-
-// Fails the n-th call of one step, as a full disk or a read-only folder would.
-class FailingCalls : public FileCalls
-{
-public:
-    WriteFailure::Step step = WriteFailure::None;
-    int error = ENOSPC;
-    int create(const char *path, mode_t mode) override
-    {
-        return fails(WriteFailure::Create) ? -1 : FileCalls::create(path, mode);
-    }
-    ssize_t write(int fd, const char *data, size_t size) override
-    {
-        return fails(WriteFailure::Write) ? -1 : FileCalls::write(fd, data, size);
-    }
-    int rename(const char *from, const char *to) override
-    {
-        return fails(WriteFailure::Rename) ? -1 : FileCalls::rename(from, to);
-    }
-
-private:
-    bool fails(WriteFailure::Step s)
-    {
-        if (s != step)
-            return false;
-        errno = error;
-        return true;
-    }
-};
 
 // Three learners, each with a star of their own.
 void family(Progress &progress)

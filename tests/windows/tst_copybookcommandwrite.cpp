@@ -4,8 +4,8 @@
 // full disk, a read-only folder or a failing device would. The earlier file
 // stays byte for byte, no partial or temporary file is left, and the teacher
 // is told why with exit code 3.
-#include "app/copybookcommand.h"
-#include "core/wholefile.h"
+#include "support/commandline.h"
+#include "support/failingfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,91 +20,6 @@
 namespace {
 
 const QByteArray earlierContent = "an earlier file the teacher keeps";
-
-// Fails one step of the write with an error; a write failing "later" first
-// takes half of what it is given, as a disk filling up does.
-class FailingCalls : public FileCalls
-{
-public:
-    FailingCalls(WriteFailure::Step step, int error, bool later)
-        : step_(step), error_(error), later_(later)
-    {
-    }
-
-    int create(const char *path, mode_t mode) override
-    {
-        return fails(WriteFailure::Create) ? -1 : FileCalls::create(path, mode);
-    }
-    ssize_t write(int fd, const char *data, size_t size) override
-    {
-        if (step_ == WriteFailure::Write && later_ && writes_++ == 0)
-            return FileCalls::write(fd, data, size / 2);
-        if (fails(WriteFailure::Write))
-            return error_ ? -1 : 0; // no error: a disk that takes nothing more
-        return FileCalls::write(fd, data, size);
-    }
-    int sync(int fd) override { return fails(WriteFailure::Sync) ? -1 : FileCalls::sync(fd); }
-    off_t size(int fd) override
-    {
-        return FileCalls::size(fd) - (step_ == WriteFailure::Size ? 1 : 0);
-    }
-    int flush(int fd) override
-    {
-        const int closed = FileCalls::flush(fd);
-        return fails(WriteFailure::Flush) ? -1 : closed;
-    }
-    int rename(const char *from, const char *to) override
-    {
-        return fails(WriteFailure::Rename) ? -1 : FileCalls::rename(from, to);
-    }
-
-private:
-    bool fails(WriteFailure::Step step) const
-    {
-        if (step != step_)
-            return false;
-        errno = error_;
-        return true;
-    }
-
-    WriteFailure::Step step_;
-    int error_;
-    bool later_;
-    int writes_ = 0;
-};
-
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-};
-
-// The command line of the program with these arguments, its error stream kept.
-Run velisk(const QStringList &arguments, FileCalls &calls)
-{
-    QByteArrayList bytes{"velisk"};
-    for (const QString &argument : arguments)
-        bytes.append(argument.toLocal8Bit());
-    QList<char *> argv;
-    for (QByteArray &argument : bytes)
-        argv.append(argument.data());
-    argv.append(nullptr);
-    int argc = int(bytes.size());
-
-    QTemporaryFile errors;
-    if (!errors.open())
-        return {};
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    ::dup2(errors.handle(), STDERR_FILENO);
-    const std::optional<int> code =
-        runCommandLine(argc, argv.data(), QStringLiteral(VELISK_BIN_DIR), calls);
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    errors.seek(0);
-    return {code.value_or(-1), QString::fromLocal8Bit(errors.readAll())};
-}
 
 } // namespace
 
@@ -167,8 +82,12 @@ void TestCopybookCommandWrite::failedWriteKeepsTheEarlierFile()
         file.write(earlierContent);
     }
 
-    FailingCalls calls(WriteFailure::Step(step), error, later);
-    const Run run = velisk({"--copybook", path, "мама", "папа"}, calls);
+    FailingCalls calls(WriteFailure::Step(step), error);
+    if (later) {
+        calls.halfFirstWrite = true;
+        calls.call = 2;
+    }
+    const CommandRun run = runVelisk({"--copybook", path, "мама", "папа"}, calls);
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err, QString("velisk : écriture impossible : %1 : %2.\n").arg(path, reason));
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
@@ -189,8 +108,8 @@ void TestCopybookCommandWrite::writtenWholeThroughTheSameCalls()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write(earlierContent);
     earlier.close();
-    FailingCalls calls(WriteFailure::None, 0, false);
-    const Run run = velisk({"--copybook", path, "мама"}, calls);
+    FailingCalls calls;
+    const CommandRun run = runVelisk({"--copybook", path, "мама"}, calls);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"});
