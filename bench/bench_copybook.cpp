@@ -8,6 +8,7 @@
 // each move it receives; each copybook figure is given against it.
 #include "copybook/coach.h"
 #include "copybook/copybookwindow.h"
+#include "support/xtestpointer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,9 +17,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -37,48 +35,6 @@ qint64 nowNs(Clock::time_point origin)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - origin).count();
 }
 
-// A pen through the X server's test extension.
-class XPen
-{
-public:
-    XPen()
-    {
-        connection_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(connection_))
-            return;
-        const xcb_query_extension_reply_t *test = xcb_get_extension_data(connection_, &xcb_test_id);
-        ok_ = test && test->present;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    }
-    ~XPen() { xcb_disconnect(connection_); }
-    XPen(const XPen &) = delete;
-    XPen &operator=(const XPen &) = delete;
-
-    bool isReady() const { return ok_; }
-    void moveTo(QPoint at)
-    {
-        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
-                            qint16(at.x()), qint16(at.y()), 0);
-        xcb_flush(connection_);
-    }
-    void button(bool down)
-    {
-        xcb_test_fake_input(connection_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
-                            XCB_CURRENT_TIME, root_, 0, 0, 0);
-        xcb_flush(connection_);
-    }
-    // Returns once the server has handled every request sent before.
-    void sync()
-    {
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-
-private:
-    xcb_connection_t *connection_ = nullptr;
-    xcb_window_t root_ = 0;
-    bool ok_ = false;
-};
-
 // A stroke written by the pen: pressed at the first point, moved through the
 // others one every interval, lifted at the last. When each move left, on
 // the clock both threads read.
@@ -96,7 +52,7 @@ public:
         sentNs_.assign(size_t(points_.size()), 0);
         done_ = false;
         std::thread pen([this, origin] {
-            XPen xpen;
+            XPointer xpen;
             xpen.moveTo(points_.first());
             xpen.sync();
             xpen.button(true);
@@ -347,7 +303,7 @@ int main(int argc, char *argv[])
                              "tests/support/run-xvfb.sh bench_copybook\n");
         return 2;
     }
-    if (!XPen().isReady()) {
+    if (!XPointer().isReady()) {
         std::fprintf(stderr, "bench_copybook: the X server has no XTEST extension\n");
         return 2;
     }
