@@ -5,8 +5,8 @@
 // drawn for the density, and the layout stays in pixels of the layout.
 #include "controls/image.h"
 #include "controls/paintbox.h"
-#include "windows/formfixture.h"
 #include "support/fixturefont.h"
+#include "windows/formfixture.h"
 
 #include "controls/sound.h"
 #include "support/pixels.h"

@@ -19,7 +19,6 @@ class TestCopybookCommandX11 : public QObject
 private slots:
     void initTestCase();
     void writtenWhileVeliskRuns();
-
 };
 
 void TestCopybookCommandX11::initTestCase()

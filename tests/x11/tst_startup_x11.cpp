@@ -29,7 +29,6 @@ private slots:
     void killedInstanceDoesNotBlockTheNextStart();
     void simultaneousStartsRunOnce();
     void foreignTalkOnTheSocketIsIgnored();
-
 };
 
 void TestStartupX11::initTestCase()
