@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/copybookcommand.h"
-#include "app/reportcommand.h"
+#include "app/commandmessages.h"
 #include "app/reportcommand.h"
 
 #include "copybook/copybookpages.h"
@@ -24,6 +24,11 @@
 #include <cstdio>
 #include <variant>
 
+using commandline::badArguments;
+using commandline::echoed;
+using commandline::fail;
+using commandline::print;
+
 namespace {
 
 class CopybookCommand
@@ -31,12 +36,9 @@ class CopybookCommand
     Q_DECLARE_TR_FUNCTIONS(CopybookCommand)
 };
 
-constexpr int badArguments = 2;
 constexpr int fontsMissing = 1;
 constexpr int writeFailed = 3;
 constexpr qsizetype longestText = 26;
-// A text echoed in a message is cut here, so a long one does not fill the console.
-constexpr qsizetype longestEcho = 40;
 
 QString helpText()
 {
@@ -93,21 +95,6 @@ QString helpText()
         "\n"
         "Codes de sortie : 0 réussite, 1 polices absentes, 2 argument incorrect,\n"
         "3 écriture impossible (disque plein, dossier en lecture seule...).\n");
-}
-
-// A text as a message shows it: whole up to 40 characters, else its start and « … ».
-QString echoed(const QString &text)
-{
-    if (text.size() <= longestEcho)
-        return text;
-    const qsizetype cut =
-        text.at(longestEcho - 1).isHighSurrogate() ? longestEcho - 1 : longestEcho;
-    return text.left(cut) + QStringLiteral("…");
-}
-
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
 struct Request
@@ -222,12 +209,6 @@ std::variant<QByteArray, QString> checked(const QString &text, const FontFiles &
                 .arg(echoed(text));
     }
     return *bytes;
-}
-
-int fail(const QString &message)
-{
-    print(stderr, CopybookCommand::tr("velisk : %1\nEssayez « velisk --help ».\n").arg(message));
-    return badArguments;
 }
 
 int writePages(const Request &request, int &argc, char **argv, const QString &fontFolder,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/reportcommand.h"
+#include "app/commandmessages.h"
 
 #include "copybook/pagesize.h"
 #include "copybook/progresspainter.h"
@@ -18,6 +19,11 @@
 
 #include <cstdio>
 
+using commandline::badArguments;
+using commandline::echoed;
+using commandline::fail;
+using commandline::print;
+
 namespace {
 
 class ReportCommand
@@ -26,24 +32,7 @@ class ReportCommand
 };
 
 constexpr int unreadable = 1;
-constexpr int badArguments = 2;
 constexpr int writeFailed = 3;
-
-void print(std::FILE *stream, const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-int fail(const QString &message)
-{
-    print(stderr, ReportCommand::tr("velisk : %1\nEssayez « velisk --help ».\n").arg(message));
-    return badArguments;
-}
-
-QString shortened(const QString &text)
-{
-    return text.size() <= 40 ? text : text.left(40) + QStringLiteral("…");
-}
 
 } // namespace
 
@@ -66,7 +55,7 @@ int runReport(const QStringList &arguments, int &argc, char **argv, FileCalls &c
         const QString name = argument.section('=', 0, 0);
         if (name != QLatin1String("--report") && name != QLatin1String("--learner"))
             return fail(ReportCommand::tr("--report ne prend que --learner NOM, pas « %1 ».")
-                            .arg(shortened(argument)));
+                            .arg(echoed(argument)));
         QString value;
         if (argument.contains('='))
             value = argument.section('=', 1);
@@ -89,7 +78,7 @@ int runReport(const QStringList &arguments, int &argc, char **argv, FileCalls &c
     const QString suffix = QFileInfo(output).suffix().toLower();
     if (suffix != QLatin1String("csv") && suffix != QLatin1String("pdf"))
         return fail(ReportCommand::tr("--report écrit un fichier .csv ou .pdf, pas « %1 ».")
-                        .arg(shortened(output)));
+                        .arg(echoed(output)));
     const QFileInfo target(output);
     const QString shown = QDir::toNativeSeparators(output);
     if (target.isDir() || !target.absoluteDir().exists())
@@ -124,11 +113,10 @@ int runReport(const QStringList &arguments, int &argc, char **argv, FileCalls &c
     if (anyone) {
         const auto gathered = report::gather(progress, learnerGiven ? learner : QString());
         if (!gathered)
-            return fail(
-                ReportCommand::tr("aucun élève ne s'appelle « %1 ».").arg(shortened(learner)));
+            return fail(ReportCommand::tr("aucun élève ne s'appelle « %1 ».").arg(echoed(learner)));
         learners = *gathered;
     } else if (learnerGiven) {
-        return fail(ReportCommand::tr("aucun élève ne s'appelle « %1 ».").arg(shortened(learner)));
+        return fail(ReportCommand::tr("aucun élève ne s'appelle « %1 ».").arg(echoed(learner)));
     }
 
     QByteArray document;
