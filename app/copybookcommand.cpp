@@ -47,7 +47,6 @@ QString helpText()
         "              velisk --practice\n"
         "              velisk --copybook FICHIER.pdf [--size 4|6|8] [--free] TEXTE...\n"
         "              velisk --report FICHIER.csv|FICHIER.pdf [--learner NOM]\n"
-        "              velisk --report FICHIER.csv|FICHIER.pdf [--learner NOM]\n"
         "\n"
         "Sans argument, Velisk ouvre le tableau des lettres ; s'il est déjà ouvert,\n"
         "il passe au premier plan.\n"
@@ -70,16 +69,6 @@ QString helpText()
         "  --size 4|6|8            hauteur des minuscules en millimètres (8 par défaut)\n"
         "  --free                  une lettre seule est écrite comme un texte, sans sa\n"
         "                          page de cahier\n"
-        "  --report FICHIER.csv|FICHIER.pdf\n"
-        "                          écrit la progression de chaque élève pour\n"
-        "                          l'enseignant : en CSV (UTF-8, « ; » entre les\n"
-        "                          colonnes) une ligne par élève, lettre et niveau :\n"
-        "                          meilleures étoiles, leur date, essais, faute la plus\n"
-        "                          fréquente ; en PDF une page par élève, le tableau\n"
-        "                          et les essais au fil des jours. Aucune fenêtre ne\n"
-        "                          s'ouvre et un Velisk déjà ouvert n'est pas dérangé.\n"
-        "                          Code de sortie 1 : progression illisible.\n"
-        "  --learner NOM           avec --report : cet élève seulement\n"
         "  --report FICHIER.csv|FICHIER.pdf\n"
         "                          écrit la progression de chaque élève pour\n"
         "                          l'enseignant : en CSV (UTF-8, « ; » entre les\n"
@@ -296,8 +285,6 @@ std::optional<int> runCommandLine(int &argc, char **argv, const QString &fontFol
     // Single-dash arguments are the toolkit's own (-platform, -style) and start the windows.
     if (!isOurs(arguments))
         return std::nullopt;
-    if (asksForReport(arguments))
-        return runReport(arguments, argc, argv, calls);
     if (asksForReport(arguments))
         return runReport(arguments, argc, argv, calls);
 
