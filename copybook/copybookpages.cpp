@@ -442,7 +442,8 @@ QList<PageModel> letterPageModels(const FontFiles &fonts, quint8 letter, const Q
     const double half = (lineXHeights / 2 - 2) * xHeightUnits;
     const auto fitting = [&](QStringList &texts) {
         while (texts.size() > 1 &&
-               Sheet::widthUnits({QString(), modelOfText(fonts, texts.join(' '))}) > half)
+               Sheet::widthUnits({QString(), modelOfText(fonts, texts.join(' ')), QString()}) >
+                   half)
             texts.removeLast();
     };
     fitting(practice.syllables);

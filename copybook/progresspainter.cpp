@@ -148,12 +148,13 @@ void ProgressPainter::paintChart(QPainter &painter, const QRectF &rect,
     painter.setBrush(palette::guideBlue.darker(115));
     for (qsizetype i = 0; i < days.size(); ++i) {
         const double h = plot.height() * days[i].attempts / most;
-        painter.drawRect(QRectF(plot.left() + step * (i + 0.15), plot.bottom() - h, step * 0.7, h));
+        painter.drawRect(
+            QRectF(plot.left() + step * (double(i) + 0.15), plot.bottom() - h, step * 0.7, h));
     }
     QPolygonF line;
     for (qsizetype i = 0; i < days.size(); ++i) {
         const double average = days[i].attempts ? double(days[i].stars) / days[i].attempts : 0;
-        line << QPointF(plot.left() + step * (i + 0.5),
+        line << QPointF(plot.left() + step * (double(i) + 0.5),
                         plot.bottom() - plot.height() * average / 3);
     }
     painter.setPen(
@@ -175,9 +176,9 @@ void ProgressPainter::paintChart(QPainter &painter, const QRectF &rect,
                                 plot.bottom() - plot.height() * i / 3 - unit, unit * 2.7, unit * 2),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QString::number(i) + QStringLiteral("★"));
-    const int every = std::max(1, int(std::ceil(days.size() * unit * 3.2 / plot.width())));
+    const int every = std::max(1, int(std::ceil(double(days.size()) * unit * 3.2 / plot.width())));
     for (qsizetype i = 0; i < days.size(); i += every)
-        painter.drawText(QRectF(plot.left() + step * (i + 0.5) - unit * 3,
+        painter.drawText(QRectF(plot.left() + step * (double(i) + 0.5) - unit * 3,
                                 plot.bottom() + unit * 0.3, unit * 6, unit * 1.4),
                          Qt::AlignHCenter | Qt::AlignTop,
                          days[i].date.toString(QStringLiteral("dd/MM")));
@@ -245,7 +246,7 @@ void ProgressPainter::paintPage(QPainter &painter, const QRectF &rect,
             const qsizetype first = block * half + r * 3;
             if (first + 2 >= learner.rows.size())
                 break;
-            const double y = top + rowHeight * (r + 1);
+            const double y = top + rowHeight * double(r + 1);
             if (r % 2 == 0) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(palette::guideBlue.lighter(108));

@@ -631,11 +631,12 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
                         rawStroke, learnerWalked, modelFit, u, options.xHeight);
             // Beyond the limit over the margin, the model's distance only
             // matters as being beyond it.
-            const double own = frechet(mine.learner, mine.line, t.shape * u / bestLocal).frechet;
-            const double limit = std::min(t.shape * u, bestLocal * own);
+            const double mineDistance =
+                frechet(mine.learner, mine.line, t.shape * u / bestLocal).frechet;
+            const double limit = std::min(t.shape * u, bestLocal * mineDistance);
             const double other = frechet(theirs.learner, theirs.line, limit).frechet;
             if (other < limit) {
-                bestLocal = other / std::max(own, 1e-9);
+                bestLocal = other / std::max(mineDistance, 1e-9);
                 found = &rival;
             }
             continue;

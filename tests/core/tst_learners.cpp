@@ -104,7 +104,7 @@ private slots:
             QCOMPARE(progress.best(code("а"), Level::Trace).stars, 0);
             QVERIFY(progress.record(code("а"), Level::Trace, 1, tuesday));
             QVERIFY(progress.record(code("Ж"), Level::Memory, 2, tuesday));
-            progress.setCopybook({QStringLiteral("Ж"), Level::Memory, 2, 0});
+            progress.setCopybook({QStringLiteral("Ж"), Level::Memory, 2, 0, std::nullopt});
             progress.save();
         }
         Progress back(path);

@@ -623,13 +623,11 @@ void TestProgress::clearForgetsStars()
 // it are kept.
 void TestProgress::copybookSettingsKept()
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("progress.json");
     write(path, R"({"version": 1, "copybook": {"pen": "bleu"},
                     "letters": {"а": {"repasser": {"stars": 2, "date": "2026-12-14"}}}})");
     Progress progress(path);
     QCOMPARE(progress.copybook(), Progress::Copybook());
-    const Progress::Copybook settings{QStringLiteral("подъезд"), Level::Memory, 0, 2};
+    const Progress::Copybook settings{QStringLiteral("подъезд"), Level::Memory, 0, 2, std::nullopt};
     progress.setCopybook(settings);
     progress.clear();
     progress.save();
@@ -642,10 +640,12 @@ void TestProgress::copybookSettingsKept()
 
     // A letter, and fields left unknown, taken away again.
     Progress again(path);
-    again.setCopybook({QStringLiteral("Ж"), Level::Watch, std::nullopt, std::nullopt});
+    again.setCopybook(
+        {QStringLiteral("Ж"), Level::Watch, std::nullopt, std::nullopt, std::nullopt});
     again.save();
     QCOMPARE(Progress(path).copybook(),
-             (Progress::Copybook{QStringLiteral("Ж"), Level::Watch, std::nullopt, std::nullopt}));
+             (Progress::Copybook{QStringLiteral("Ж"), Level::Watch, std::nullopt, std::nullopt,
+                                 std::nullopt}));
 }
 
 // A file without the settings (as earlier versions wrote it) or with values
@@ -679,8 +679,6 @@ void TestProgress::copybookSettingsRead()
     QFETCH(int, level);
     QFETCH(int, speed);
     QFETCH(int, leniency);
-    QTemporaryDir folder;
-    const QString path = folder.filePath("progress.json");
     QByteArray bytes =
         R"({"version": 1, "letters": {"а": {"repasser": {"stars": 2, "date": "2026-12-14"}}})";
     if (!copybook.isEmpty())

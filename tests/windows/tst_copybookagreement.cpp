@@ -134,8 +134,8 @@ void TestCopybookAgreement::screenAndPaperShowOnePage()
         PageOptions options;
         options.xHeightMm = size;
         QVERIFY(writeCopybookPdf(file, QPageSize(QPageSize::A4),
-                                 {{"о", letterStrokes(shippedFonts().sans, smallO)}}, ruling,
-                                 options));
+                                 {{"о", letterStrokes(shippedFonts().sans, smallO), QString()}},
+                                 ruling, options));
     }
     const QList<QImage> pages = pdf::render(path, dpi);
     QCOMPARE(pages.size(), 1);

@@ -94,7 +94,7 @@ QString TestCopybookPages::write(const QStringList &texts, int size, const QPage
 {
     QList<PageModel> models;
     for (const QString &text : texts)
-        models.append({text, wordStrokes(fonts_, *cp1251::fromUnicode(text))});
+        models.append({text, wordStrokes(fonts_, *cp1251::fromUnicode(text)), QString()});
     QString path = dir_.filePath(QString("pages-%1.pdf").arg(++written_));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -135,7 +135,7 @@ QList<Ruled> TestCopybookPages::ruledLines(const QImage &page, int dpi) const
 Kind TestCopybookPages::kindOf(const QImage &page, const Ruled &line, int dpi) const
 {
     const int side = int(marginMm * dpi / 25.4);
-    const QRect band(QPoint(side, int(line.capital) - 2 * dpi / 25.4),
+    const QRect band(QPoint(side, int(line.capital - 2 * dpi / 25.4)),
                      QPoint(page.width() - side, int(line.descender) - 1));
     if (pdf::count(page, band, pdf::isOrange) > 0)
         return Kind::Model;
@@ -674,7 +674,7 @@ void TestCopybookPages::printerGetsTheSamePages()
     const QString written = write(texts, 6);
     QList<PageModel> models;
     for (const QString &text : texts)
-        models.append({text, wordStrokes(fonts_, *cp1251::fromUnicode(text))});
+        models.append({text, wordStrokes(fonts_, *cp1251::fromUnicode(text)), QString()});
     const QString printed = dir_.filePath("printed.pdf");
     {
         QPrinter printer(QPrinter::HighResolution);

@@ -219,15 +219,15 @@ void letterSheet(const std::function<Lines(quint8)> &letter,
         painter.setClipRect(box);
         painter.setPen(ink);
         for (const auto &line : lines) {
-            QPainterPath path;
+            QPainterPath stroke;
             for (std::size_t i = 0; i < line.size(); ++i) {
                 const QPointF at(box.left() + (line[i].x() - left) * scale,
                                  box.top() + (line[i].y() - top) * scale);
-                i == 0 ? path.moveTo(at) : path.lineTo(at);
+                i == 0 ? stroke.moveTo(at) : stroke.lineTo(at);
             }
-            if (path.boundingRect().isNull() && !line.empty()) // a dot
-                path.lineTo(path.currentPosition() + QPointF(0.01, 0));
-            painter.drawPath(path);
+            if (stroke.boundingRect().isNull() && !line.empty()) // a dot
+                stroke.lineTo(stroke.currentPosition() + QPointF(0.01, 0));
+            painter.drawPath(stroke);
         }
         painter.restore();
     };
