@@ -55,7 +55,7 @@ bool isPrivateDirectory(const QByteArray &path)
 // The user's home: HOME when it names one, else the account's.
 QByteArray homeDirectory()
 {
-    const QByteArray home = qgetenv("HOME");
+    QByteArray home = qgetenv("HOME");
     if (home.startsWith('/'))
         return home;
     const passwd *account = getpwuid(geteuid());

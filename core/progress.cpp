@@ -169,14 +169,14 @@ bool Progress::record(quint8 letter, Level level, int stars, QDate date)
     if (!levels::isWritten(level) || stars < 1 || stars > 3 || !date.isValid() ||
         stars <= best(letter, level).stars)
         return false;
-    const QString levelKey = levels::storedName(level);
+    const QString levelName = levels::storedName(level);
     // Only the two fields this version knows are replaced, at every depth.
     QJsonObject letters = learner()[lettersKey].toObject();
     QJsonObject levels = letters[letterKey(letter)].toObject();
-    QJsonObject entry = levels[levelKey].toObject();
+    QJsonObject entry = levels[levelName].toObject();
     entry[starsKey] = stars;
     entry[dateKey] = date.toString(Qt::ISODate);
-    levels[levelKey] = entry;
+    levels[levelName] = entry;
     letters[letterKey(letter)] = levels;
     putLearner(lettersKey, letters);
     return true;

@@ -52,7 +52,7 @@ void family(Progress &progress)
     }
 }
 
-Progress::Attempt attempt(QDateTime when, int stars, const QString &fault = {})
+Progress::Attempt attempt(const QDateTime &when, int stars, const QString &fault = {})
 {
     return {when, QStringLiteral("ж"), Level::Memory, 1, stars, fault.isEmpty() ? -1 : 1, fault};
 }

@@ -806,7 +806,7 @@ void TestFontData::corrections()
     } else if (rule == "a short tail down ending in a small loop") {
         // Below the baseline the last stroke closes a small loop of its own
         // and goes no deeper than a tail of д or у would.
-        const QList<QPoint> tail = strokes.last();
+        const QList<QPoint> &tail = strokes.last();
         QList<QPoint> below;
         for (QPoint p : tail)
             if (p.y() > 76)

@@ -110,7 +110,8 @@ class TestJudgeRates : public QObject
     QMap<QString, int> faults_[Rows];
     QStringList passedWrong_; // wrong words that pass at normal leniency
 
-    bool passes(const StrokeList &model, const StrokeList &attempt, Options options, Row row = Rows)
+    bool passes(const StrokeList &model, const StrokeList &attempt, const Options &options,
+                Row row = Rows)
     {
         const Attempt a = checkAttempt(model, attempt, options);
         for (const Verdict &v : a.verdicts)

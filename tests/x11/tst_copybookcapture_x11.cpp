@@ -113,7 +113,7 @@ private slots:
             QList<QByteArray> found;
             for (const QByteArray &line : said.split('\n'))
                 if (line.startsWith(prefix))
-                    found << line.mid(qstrlen(prefix));
+                    found << line.mid(qsizetype(qstrlen(prefix)));
             return found;
         };
         const auto copybookWindow = [&]() -> std::optional<Window> {

@@ -178,6 +178,7 @@ CurveStroke fitCurve(const std::vector<QPoint> &dots)
         return {Element{QStringLiteral("dot"), false, {Bezier{centre, centre, centre, centre}}}};
     }
     std::vector<QPointF> path;
+    path.reserve(dots.size());
     for (QPoint p : dots)
         path.emplace_back(p);
     const std::vector<QPointF> r = resample(path, step);

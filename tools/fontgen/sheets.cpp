@@ -232,16 +232,16 @@ void letterSheet(const std::function<Lines(quint8)> &letter,
         painter.restore();
     };
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        const QRectF box(double(i % columns) * cellWidth * scale,
-                         double(i / columns) * cellHeight * scale, cellWidth * scale,
-                         cellHeight * scale);
+        const qsizetype row = i / columns;
+        const QRectF box(double(i % columns) * cellWidth * scale, double(row) * cellHeight * scale,
+                         cellWidth * scale, cellHeight * scale);
         rule(box);
         draw(box, -3, letter(codes[i]));
     }
     for (qsizetype i = 0; i < sheetWords.size(); ++i) {
-        const QRectF box(double(i % 2) * image.width() / 2.0,
-                         double(letterRows + i / 2) * cellHeight * scale, image.width() / 2.0,
-                         cellHeight * scale);
+        const qsizetype row = letterRows + i / 2;
+        const QRectF box(double(i % 2) * image.width() / 2.0, double(row) * cellHeight * scale,
+                         image.width() / 2.0, cellHeight * scale);
         rule(box);
         draw(box, -8, word(*cp1251::fromUnicode(sheetWords[i])));
     }
