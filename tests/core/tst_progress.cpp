@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/progress.h"
 #include "support/failingfiles.h"
+#include "support/fixturefont.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +29,7 @@
 
 namespace {
 
-quint8 code(const char *utf8)
-{
-    return *cp1251::fromUnicode(QString::fromUtf8(utf8).at(0));
-}
+using fixture::code;
 
 QByteArray contents(const QString &path)
 {

@@ -11,6 +11,7 @@
 #include "core/strokes.h"
 #include "core/tracer.h"
 #include "core/wordplacement.h"
+#include "support/fixturefont.h"
 #include "support/fontmeasures.h"
 
 #include <QFile>
@@ -53,10 +54,7 @@ QList<quint8> smallLetters()
     return {alphabet::smallLetters.begin(), alphabet::smallLetters.end()};
 }
 
-quint8 code(const char *utf8)
-{
-    return quint8(cp1251::fromUnicode(QString::fromUtf8(utf8)).value().at(0));
-}
+using fixture::code;
 
 QByteArray nameOf(quint8 c)
 {

@@ -10,6 +10,7 @@
 #include "core/judging.h"
 #include "core/strokechecker.h"
 #include "core/strokes.h"
+#include "support/fixturefont.h"
 #include "support/handmodel.h"
 
 #include <QMap>
@@ -34,10 +35,7 @@ QList<quint32> seeds()
     return list;
 }
 
-quint8 code(const char *utf8)
-{
-    return quint8(cp1251::fromUnicode(QString::fromUtf8(utf8))->at(0));
-}
+using fixture::code;
 
 QString nameOf(quint8 c)
 {

@@ -4,6 +4,7 @@
 // The one writer of fixture stroke fonts: records as the font files hold
 // them, whole fonts, and the five files of a font set in a directory.
 #include "core/alphabet.h"
+#include "core/cp1251.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -15,6 +16,12 @@
 #include <functional>
 
 namespace fixture {
+
+// The code of a letter written in UTF-8 in a test, as the fonts number it.
+inline quint8 code(const char *utf8)
+{
+    return *cp1251::fromUnicode(QString::fromUtf8(utf8).at(0));
+}
 
 // A point line: "x y " for each dot.
 inline QByteArray pointLine(const QList<QPoint> &dots)

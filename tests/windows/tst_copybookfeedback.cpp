@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/progress.h"
 #include "support/errorboxes.h"
+#include "support/fixturefont.h"
 #include "windows/copybookfixture.h"
 
 #include <QComboBox>
@@ -25,10 +26,7 @@ using namespace copybook;
 
 namespace {
 
-quint8 code(const char *utf8)
-{
-    return *cp1251::fromUnicode(QString::fromUtf8(utf8).at(0));
-}
+using fixture::code;
 
 // A model stroke as the learner's pen would follow it in their cell, moved
 // and scaled there in font units, about the middle of the small letters.

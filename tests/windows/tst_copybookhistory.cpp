@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/cp1251.h"
 #include "core/progress.h"
+#include "support/fixturefont.h"
 #include "windows/copybookfixture.h"
 
 #include <QTemporaryDir>
@@ -14,10 +15,7 @@ using namespace copybook;
 
 namespace {
 
-quint8 code(const char *utf8)
-{
-    return *cp1251::fromUnicode(QString::fromUtf8(utf8).at(0));
-}
+using fixture::code;
 
 QList<QPointF> along(const PageGeometry &g, const Stroke &stroke)
 {

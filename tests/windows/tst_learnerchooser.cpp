@@ -7,6 +7,7 @@
 #include "copybook/progressview.h"
 #include "core/cp1251.h"
 #include "core/progress.h"
+#include "support/fixturefont.h"
 #include "windows/copybookfixture.h"
 
 #include <QListWidget>
@@ -18,10 +19,7 @@ using namespace copybook;
 
 namespace {
 
-quint8 code(const char *utf8)
-{
-    return *cp1251::fromUnicode(QString::fromUtf8(utf8).at(0));
-}
+using fixture::code;
 
 QStringList shownNames(LearnerChooser &chooser)
 {
