@@ -22,7 +22,6 @@ namespace {
 const QRgb white = palette::paper.rgb();
 const QRgb faint = palette::faintModel.rgb();
 const QRgb green = palette::accepted.rgb();
-const QRgb red = palette::rejected.rgb();
 const QSize mainWindowSize(632, 446);
 // The copybook on the 1024×768 screen: 85 % of its height, its least width.
 const QSize copybookSize(1000, 652);
@@ -167,12 +166,21 @@ private slots:
             run("xdotool", {"mouseup", "1"});
             return path;
         };
-        const auto along = [&](const QList<QPoint> &path, QRgb colour) {
+        const auto alongWhere = [&](const QList<QPoint> &path, auto matches) {
             const QImage now = copybook->shot();
             int found = 0;
             for (QPoint at : path)
-                found += near(now, at, [colour](QRgb p) { return p == colour; });
+                found += near(now, at, matches);
             return found > path.size() * 3 / 4;
+        };
+        const auto along = [&](const QList<QPoint> &path, QRgb colour) {
+            return alongWhere(path, [colour](QRgb p) { return p == colour; });
+        };
+        // A rejected stroke is at its full red for one frame only, then fades
+        // into the page: a loaded machine's screenshot may come a few frames
+        // later, so any stage of the fade counts, as long as it is still red.
+        const auto fadingRed = [](QRgb p) {
+            return qRed(p) > qGreen(p) + 40 && qRed(p) > qBlue(p) + 40;
         };
 
         const QList<QPoint> right = drag(model.first());
@@ -195,7 +203,7 @@ private slots:
         for (QPointF p : other.first())
             moved << p + by;
         const QList<QPoint> wrong = drag(moved);
-        QVERIFY2(waitUntil([&] { return along(wrong, red); }), qPrintable(saved("red")));
+        QVERIFY2(waitUntil([&] { return alongWhere(wrong, fadingRed); }), qPrintable(saved("red")));
         QVERIFY2(waitUntil([&] {
                      const QImage now = copybook->shot();
                      for (QPoint at : wrong)
