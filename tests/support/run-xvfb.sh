@@ -33,7 +33,10 @@ if [ "${VELISK_NO_WM:-0}" != 1 ]; then
     sed -e '/<context name="Root">/,/<\/context>/d' \
         -e '/<keyboard>/,/<\/keyboard>/{/<keyboard>/!{/<\/keyboard>/!d}}' \
         /etc/xdg/openbox/rc.xml >"$dir/openbox.xml"
-    openbox --sm-disable --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
+    # Its log and caches in this server's own folder: managers of servers
+    # started side by side share nothing, and the tester's home stays clean.
+    XDG_CACHE_HOME="$dir/cache" XDG_CONFIG_HOME="$dir/config" \
+        openbox --sm-disable --config-file "$dir/openbox.xml" >>"$dir/log" 2>&1 &
     manager=$!
     # The manager is ready once it has claimed the screen.
     wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' "$manager" openbox
