@@ -27,6 +27,13 @@ public:
         output_->play(soundToPlay(name, programDirectory_), defaultChime());
     }
 
+    void playFile(const QString &path) override
+    {
+        if (!output_ && !(output_ = openOutput()))
+            return;
+        output_->play(fileToPlay(path), defaultChime());
+    }
+
 private:
     // The module is loaded once and stays: the outputs it made live in it.
     // A machine without audio output is asked again at the next sound, for
@@ -75,9 +82,13 @@ QString resolveSound(const QByteArray &name, const QString &programDirectory)
 
 QString soundToPlay(const QByteArray &name, const QString &programDirectory)
 {
-    QString file = resolveSound(name, programDirectory);
-    if (file == defaultChime() || wavefile::isPlayableFile(file))
-        return file;
+    return fileToPlay(resolveSound(name, programDirectory));
+}
+
+QString fileToPlay(const QString &path)
+{
+    if (path == defaultChime() || (!path.isEmpty() && wavefile::isPlayableFile(path)))
+        return path;
     return defaultChime();
 }
 

@@ -3,7 +3,6 @@
 
 #include "controls/sound.h"
 #include "copybook/tracelines.h"
-#include "core/cp1251.h"
 
 #include <QCoreApplication>
 
@@ -25,16 +24,13 @@ bool CourseVoice::sayWord(const QString &word) const
     return play(coursesounds::wordSoundPath(word, voice_, folder_));
 }
 
-// The player looks a bare name up in the current folder first: it is given
-// the take's whole path, found beside the program, so it plays that file.
+// By its path, never as a board's name: no folder on the way goes through
+// Windows-1251, which lacks most of the characters a home's name may hold.
 bool CourseVoice::play(const QString &path) const
 {
     if (!player_ || path.isEmpty())
         return false;
-    const auto name = cp1251::fromUnicode(path);
-    if (!name)
-        return false;
-    player_->play(*name);
+    player_->playFile(path);
     printTraceLine("say", path);
     return true;
 }

@@ -76,6 +76,8 @@ private slots:
     void playsTheFileAsked();
     void newRequestCutsThePlayingOne_data();
     void newRequestCutsThePlayingOne();
+    void playsAFileByItsPath_data();
+    void playsAFileByItsPath();
 
 private:
     struct Measure
@@ -92,6 +94,7 @@ private:
 
     QTemporaryDir dir_;
     QString program_;
+    QString unicodeFolder_;
     std::optional<PulseServer> pulse_;
 };
 
@@ -144,6 +147,11 @@ void TestSoundOutput::initTestCase()
     tone("192.wav", "2.0", "440");
     tone("193.wav", "0.6", "880");
     QVERIFY(QFileInfo(program_ + QStringLiteral("193.wav")).size() > 20000);
+    // A folder whose name Windows-1251 cannot write, as a learner's home may be.
+    unicodeFolder_ = dir_.filePath(QStringLiteral("hélène-łódź")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(unicodeFolder_));
+    QVERIFY(QFile::copy(program_ + QStringLiteral("193.wav"),
+                        unicodeFolder_ + QStringLiteral("prise-é.wav")));
     QFile notSound(program_ + QStringLiteral("195.wav"));
     QVERIFY(notSound.open(QIODevice::WriteOnly) && notSound.write("RIFF, mais pas un son") > 0);
     notSound.close();
@@ -300,6 +308,39 @@ void TestSoundOutput::newRequestCutsThePlayingOne()
     QVERIFY2(
         qAbs(heard.seconds - expected) < 0.25,
         qPrintable(QStringLiteral("heard %1 s, expected %2 s").arg(heard.seconds).arg(expected)));
+}
+
+void TestSoundOutput::playsAFileByItsPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("heard"); // the file whose length is heard
+    QTest::newRow("in a folder with é and ł") << unicodeFolder_ + QStringLiteral("prise-é.wav")
+                                              << unicodeFolder_ + QStringLiteral("prise-é.wav");
+    QTest::newRow("a file that is no sound: the chime")
+        << program_ + QStringLiteral("195.wav") << defaultChime();
+    QTest::newRow("no such file: the chime")
+        << unicodeFolder_ + QStringLiteral("absente.wav") << defaultChime();
+}
+
+void TestSoundOutput::playsAFileByItsPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, heard);
+    QString measured = heard;
+    if (heard.startsWith(QLatin1Char(':'))) {
+        measured = dir_.filePath(QStringLiteral("chime.wav"));
+        QFile::remove(measured);
+        QVERIFY(QFile::copy(heard, measured));
+    }
+    const double length = audible({measured}).seconds;
+    QVERIFY(length > 0.2);
+
+    auto player = makeSoundPlayer(program_, QStringLiteral(VELISK_AUDIO_MODULE));
+    const Measure sounded = record([&] { player->playFile(path); }, int(length * 1000) + 600);
+    QVERIFY2(sounded.rms > 0.01, qPrintable(QStringLiteral("silent (RMS %1)").arg(sounded.rms)));
+    QVERIFY2(
+        sounded.seconds > length - 0.25 && sounded.seconds < length + 0.15,
+        qPrintable(QStringLiteral("heard %1 s of a %2 s file").arg(sounded.seconds).arg(length)));
 }
 
 int main(int argc, char **argv)

@@ -30,8 +30,10 @@ inline FontFiles shippedFonts()
 class RecordingVoice : public SoundPlayer
 {
 public:
-    QList<QByteArray> played;
+    QList<QByteArray> played; // the board's names
+    QStringList files;        // the course's takes, by their paths
     void play(const QByteArray &name) override { played << name; }
+    void playFile(const QString &path) override { files << path; }
 };
 
 struct Window

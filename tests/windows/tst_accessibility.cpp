@@ -32,6 +32,8 @@ class RecordingPlayer : public SoundPlayer
 public:
     explicit RecordingPlayer(QList<QByteArray> &played) : played_(played) {}
     void play(const QByteArray &name) override { played_.append(name); }
+    // The board says its letters by name only.
+    void playFile(const QString &path) override { qFatal("the board played %s", qPrintable(path)); }
 
 private:
     QList<QByteArray> &played_;

@@ -104,6 +104,7 @@ class SilentPlayer : public SoundPlayer
 {
 public:
     void play(const QByteArray &) override {}
+    void playFile(const QString &) override {}
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/fixturefont.h"
 #include "windows/copybookfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -114,6 +115,7 @@ private slots:
     void dictatedWordWrittenRightPasses();
     void wrongLetterIsMarked_data();
     void wrongLetterIsMarked();
+    void takesPlayedWhereTheyAre_data();
     void takesPlayedWhereTheyAre();
     void lessonStepNeedsTwoStars_data();
     void lessonStepNeedsTwoStars();
@@ -306,13 +308,27 @@ void TestCopybookCourse::wrongLetterIsMarked()
     QVERIFY2(message(w).contains(word.mid(letter, 1)), qPrintable(message(w)));
 }
 
-// Each take is played from where it stands; a letter or word without one
-// is silent, and no error is told.
+// Each take is played from where it stands, by its path, whatever the
+// characters of its folders; a letter or word without one is silent, and no
+// error is told.
+void TestCopybookCourse::takesPlayedWhereTheyAre_data()
+{
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<bool>("windows1251");
+    QTest::newRow("ASCII") << "prises" << true;
+    // é and ł: Windows-1251 has neither, as a French or Polish home may need.
+    QTest::newRow("a learner's home: é and ł") << "hélène-łódź" << false;
+}
+
 void TestCopybookCourse::takesPlayedWhereTheyAre()
 {
+    QFETCH(QString, folderName);
+    QFETCH(bool, windows1251);
     fixture::ErrorBoxes boxes;
     Copybook w;
-    QTemporaryDir takes;
+    QTemporaryDir takes(QDir::temp().filePath(folderName + QStringLiteral("-XXXXXX")));
+    QVERIFY(takes.isValid());
+    QCOMPARE(cp1251::fromUnicode(takes.path()).has_value(), windows1251);
     const QString folder = takes.path() + '/';
     const QString letterTake =
         folder + coursesounds::letterSoundName(code("б"), coursesounds::Voice::Woman);
@@ -324,34 +340,32 @@ void TestCopybookCourse::takesPlayedWhereTheyAre()
         file.write("RIFF");
     }
     w.panel().voice().setFolder(folder);
-    const auto played = [&w] {
-        QStringList names;
-        for (const QByteArray &name : w.voice.played)
-            names << cp1251::toUnicode(name);
-        return names;
-    };
+    const QStringList &played = w.voice.files;
 
     w.window.chooseLetter(code("б"));
-    QCOMPARE(played(), QStringList{letterTake});
+    QCOMPARE(played, QStringList{letterTake});
     w.window.chooseLetter(code("в"));
-    QCOMPARE(played(), QStringList{letterTake});
+    QCOMPARE(played, QStringList{letterTake});
 
     // Dictated, heard again, and once written.
-    w.voice.played.clear();
+    w.voice.files.clear();
     w.panel().startDictation();
     QCOMPARE(w.window.word(), QStringLiteral("мама"));
-    QCOMPARE(played(), QStringList{wordTake});
+    QCOMPARE(played, QStringList{wordTake});
     QTest::mouseClick(w.button("Reecouter"), Qt::LeftButton);
-    QCOMPARE(played(), (QStringList{wordTake, wordTake}));
+    QCOMPARE(played, (QStringList{wordTake, wordTake}));
     w.writeShown();
-    QCOMPARE(played(), (QStringList{wordTake, wordTake, wordTake}));
+    QCOMPARE(played, (QStringList{wordTake, wordTake, wordTake}));
     // A word with no take is written in silence.
-    w.voice.played.clear();
+    w.voice.files.clear();
     QTest::mouseClick(w.button("Continuer"), Qt::LeftButton);
     QVERIFY(w.window.word() != QStringLiteral("мама"));
     w.writeShown();
     QVERIFY(w.panel().dictation().isAnswered());
-    QCOMPARE(played(), QStringList());
+    QCOMPARE(played, QStringList());
+    // The board's names are left to the board's voice: a take never goes as one.
+    for (const QByteArray &name : w.voice.played)
+        QVERIFY2(!cp1251::toUnicode(name).contains(folderName), name.constData());
     QCOMPARE(boxes.messages, QStringList());
 }
 

@@ -21,6 +21,7 @@ class SilentPlayer final : public SoundPlayer
 {
 public:
     void play(const QByteArray &) override {}
+    void playFile(const QString &) override {}
 };
 
 const QPoint capitalDot(10 + 32, 25 + 10); // where А's one dot lands on the board

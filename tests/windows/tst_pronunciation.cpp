@@ -76,6 +76,8 @@ public:
     {
     }
     void play(const QByteArray &name) override { requests_ << Request{name, !form_.Pret}; }
+    // The board says its letters by name only.
+    void playFile(const QString &path) override { qFatal("the board played %s", qPrintable(path)); }
 
 private:
     QList<Request> &requests_;
