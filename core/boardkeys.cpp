@@ -5,6 +5,8 @@
 #include "core/cp1251.h"
 #include "core/keyboardlayout.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -15,7 +17,7 @@ struct ActionKey
     int key;
     bool control;
     quint32 scanCode; // the key's place, for layouts whose key code differs (AZERTY digits)
-    const char16_t *name;
+    const char *name; // as the board's tooltips write it, translated in the "BoardKeys" context
 };
 
 // X keycodes of the places of 1, 2, 3, and of Q and M on a QWERTY keyboard,
@@ -24,17 +26,17 @@ constexpr quint32 place1 = 10, place2 = 11, place3 = 12, placeQ = 24, placeM = 5
 
 // Function keys and digits: no layout turns them into letters.
 constexpr std::array<ActionKey, 11> actionKeys = {{
-    {BoardAction::SpeedSlow, Qt::Key_1, false, place1, u"1"},
-    {BoardAction::SpeedNormal, Qt::Key_2, false, place2, u"2"},
-    {BoardAction::SpeedFast, Qt::Key_3, false, place3, u"3"},
-    {BoardAction::Stop, Qt::Key_Escape, false, 0, u"Échap"},
-    {BoardAction::VoiceWoman, Qt::Key_F3, false, 0, u"F3"},
-    {BoardAction::VoiceMan, Qt::Key_F4, false, 0, u"F4"},
-    {BoardAction::Replay, Qt::Key_F5, false, 0, u"F5"},
-    {BoardAction::HideNote, Qt::Key_F6, false, 0, u"F6"},
-    {BoardAction::WordSheet, Qt::Key_F7, false, 0, u"F7"},
-    {BoardAction::Minimise, Qt::Key_M, true, placeM, u"Ctrl+M"},
-    {BoardAction::Close, Qt::Key_Q, true, placeQ, u"Ctrl+Q"},
+    {BoardAction::SpeedSlow, Qt::Key_1, false, place1, QT_TRANSLATE_NOOP("BoardKeys", "1")},
+    {BoardAction::SpeedNormal, Qt::Key_2, false, place2, QT_TRANSLATE_NOOP("BoardKeys", "2")},
+    {BoardAction::SpeedFast, Qt::Key_3, false, place3, QT_TRANSLATE_NOOP("BoardKeys", "3")},
+    {BoardAction::Stop, Qt::Key_Escape, false, 0, QT_TRANSLATE_NOOP("BoardKeys", "Échap")},
+    {BoardAction::VoiceWoman, Qt::Key_F3, false, 0, QT_TRANSLATE_NOOP("BoardKeys", "F3")},
+    {BoardAction::VoiceMan, Qt::Key_F4, false, 0, QT_TRANSLATE_NOOP("BoardKeys", "F4")},
+    {BoardAction::Replay, Qt::Key_F5, false, 0, QT_TRANSLATE_NOOP("BoardKeys", "F5")},
+    {BoardAction::HideNote, Qt::Key_F6, false, 0, QT_TRANSLATE_NOOP("BoardKeys", "F6")},
+    {BoardAction::WordSheet, Qt::Key_F7, false, 0, QT_TRANSLATE_NOOP("BoardKeys", "F7")},
+    {BoardAction::Minimise, Qt::Key_M, true, placeM, QT_TRANSLATE_NOOP("BoardKeys", "Ctrl+M")},
+    {BoardAction::Close, Qt::Key_Q, true, placeQ, QT_TRANSLATE_NOOP("BoardKeys", "Ctrl+Q")},
 }};
 
 constexpr std::array<BoardAction, actionKeys.size()> listed = [] {
@@ -97,7 +99,7 @@ QString boardKeyName(BoardAction action)
 {
     for (const ActionKey &actionKey : actionKeys) {
         if (actionKey.action == action)
-            return QString::fromUtf16(actionKey.name);
+            return QCoreApplication::translate("BoardKeys", actionKey.name);
     }
     return {};
 }

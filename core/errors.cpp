@@ -10,22 +10,28 @@ VeliskError::VeliskError(QString message) : message_(std::move(message)), utf8_(
 }
 
 ConversionError::ConversionError(const QByteArray &text)
-    : VeliskError(
-          QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(cp1251::toUnicode(text)))
+    : VeliskError(QCoreApplication::translate("ConversionError",
+                                              "'%1' n'est pas une valeur entière correcte")
+                      .arg(cp1251::toUnicode(text)))
 {
 }
 
 ListIndexError::ListIndexError(qsizetype index)
-    : VeliskError(QStringLiteral("Indice de liste hors limites (%1)").arg(index))
+    : VeliskError(QCoreApplication::translate("ListIndexError", "Indice de liste hors limites (%1)")
+                      .arg(index))
 {
 }
 
 FileOpenError::FileOpenError(const QString &path)
-    : VeliskError(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(path))
+    : VeliskError(QCoreApplication::translate("FileOpenError", "Impossible d'ouvrir le fichier %1")
+                      .arg(path))
 {
 }
 
-InvalidBitmapError::InvalidBitmapError() : VeliskError(QStringLiteral("Image bitmap incorrecte")) {}
+InvalidBitmapError::InvalidBitmapError()
+    : VeliskError(QCoreApplication::translate("InvalidBitmapError", "Image bitmap incorrecte"))
+{
+}
 
 ProgressWriteError::ProgressWriteError(const QString &path, const QString &reason)
     : VeliskError(
