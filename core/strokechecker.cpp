@@ -488,6 +488,12 @@ constexpr double rivalMargin = 0.9; // the rival's distance over the model's
 constexpr double rivalMeanMargin = 0.8;
 constexpr double rivalGap = 0.15; // letter heights a rival's stroke is off the model's at most
 
+// How far a fit scales the strokes, either way: 2 for half or twice the size.
+double sizeCost(double scale)
+{
+    return std::max(scale, 1 / scale);
+}
+
 // A rival counts at the first stroke it differs in: the strokes before are
 // the model's, and so are their pairs with the learner's.
 bool sharesStrokesBefore(const Rival &rival, const StrokeList &model, qsizetype next)
@@ -730,15 +736,20 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
         if (ownMean < 0)
             ownMean =
                 couplingOf(own, modelFit, std::numeric_limits<double>::infinity()).meanBoth / u;
-        const bool closer = shape / stray < best;
-        const bool nearer = c.meanBoth / u < rivalMeanMargin * ownMean && c.meanBoth / u < bestMean;
+        // A letter is written at about the model's size: of two letters
+        // that fit alike, the one that needs the strokes scaled less is the
+        // one written (a ц is a ч half as large again).
+        const double scaled = sizeCost(fit.scale) / sizeCost(modelFit.scale);
+        const double rivalShape = shape / stray * scaled, rivalMean = c.meanBoth / u * scaled;
+        const bool closer = rivalShape < best;
+        const bool nearer = rivalMean < rivalMeanMargin * ownMean && rivalMean < bestMean;
         if (!closer && !nearer)
             continue;
         // The one it looks most like. The strokes before are the model's:
         // they weigh in the model's distance already.
         if (closer)
-            best = shape / stray;
-        bestMean = std::min(bestMean, c.meanBoth / u);
+            best = rivalShape;
+        bestMean = std::min(bestMean, rivalMean);
         found = &rival;
     }
     return found;

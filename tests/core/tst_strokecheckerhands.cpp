@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The stroke checker on the hand model's attempts at letters a learner mixes
+// up: a good letter is not taken for the one it is confused with, and the
+// other letter written in its place never passes.
+#include "core/cp1251.h"
+#include "core/fontset.h"
+#include "core/judging.h"
+#include "core/strokechecker.h"
+#include "core/strokes.h"
+#include "support/handmodel.h"
+
+#include <QTest>
+
+using namespace strokecheck;
+using handmodel::Where;
+
+Q_DECLARE_METATYPE(handmodel::Where)
+
+namespace {
+
+quint8 code(const QString &letter)
+{
+    return *cp1251::fromUnicode(letter.at(0));
+}
+
+// Attempts a row writes, each with its own draw of the hand.
+constexpr int attempts = 24;
+
+} // namespace
+
+class TestStrokeCheckerHands : public QObject
+{
+    Q_OBJECT
+
+    FontFiles fonts_;
+    CopybookRuling ruling_;
+    handmodel::Page page_;
+
+    Options optionsFor(const QString &model, Where where) const
+    {
+        return judging::letterOptions(fonts_.sans, ruling_, code(model),
+                                      where == Where::Over ? Placement::InPlace : Placement::Fitted,
+                                      Leniency::Normal);
+    }
+
+    StrokeList modelOf(const QString &letter) const
+    {
+        return letterStrokes(fonts_.sans, code(letter));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fonts_ = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
+        QVERIFY(fonts_.complete);
+        ruling_ = copybookRuling(fonts_.sans);
+        page_ = {ruling_.baseline, ruling_.baseline - ruling_.xHeight};
+    }
+
+    void goodNotTakenForRival_data()
+    {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<Where>("where");
+        QTest::addColumn<QString>("rival");
+        // A ц fitted at a third of its size less is a ч: copied beside at
+        // its own size it is a ц.
+        QTest::newRow("ц beside, not ч") << "ц" << Where::Beside << "ч";
+    }
+
+    // The ordinary hand's good attempts are never named for the rival, and
+    // most of them pass.
+    void goodNotTakenForRival()
+    {
+        QFETCH(QString, letter);
+        QFETCH(Where, where);
+        QFETCH(QString, rival);
+        QRandomGenerator random(4242);
+        const StrokeList model = modelOf(letter);
+        const Options options = optionsFor(letter, where);
+        int passed = 0;
+        for (int k = 0; k < attempts; ++k) {
+            const Attempt a = checkAttempt(
+                model, handmodel::write(model, handmodel::ordinary(), where, page_, random),
+                options);
+            passed += a.passed();
+            for (const Verdict &v : a.verdicts)
+                QVERIFY2(v.fault != Fault::LooksLike || v.looksLike != rival,
+                         qPrintable(QString("attempt %1 named %2").arg(k).arg(rival)));
+        }
+        QVERIFY2(passed >= attempts * 3 / 4,
+                 qPrintable(QString("%1 of %2 pass").arg(passed).arg(attempts)));
+    }
+
+    void confusableFails_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<Where>("where");
+        // How many of the attempts may pass: fitted freely, a small ц with
+        // its tail drawn short is a large ч.
+        QTest::addColumn<int>("mostPassing");
+        QTest::newRow("ц copied for ч") << "ч"
+                                        << "ц" << Where::Beside << 4;
+    }
+
+    // The other letter written by the ordinary hand fails.
+    void confusableFails()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, written);
+        QFETCH(Where, where);
+        QFETCH(int, mostPassing);
+        QRandomGenerator random(4243);
+        const StrokeList strokes = modelOf(model);
+        const Options options = optionsFor(model, where);
+        int passed = 0;
+        for (int k = 0; k < attempts; ++k)
+            passed += checkAttempt(strokes,
+                                   handmodel::write(modelOf(written), handmodel::ordinary(), where,
+                                                    page_, random),
+                                   options)
+                          .passed();
+        QVERIFY2(passed <= mostPassing,
+                 qPrintable(QString("%1 of %2 pass").arg(passed).arg(attempts)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStrokeCheckerHands)
+#include "tst_strokecheckerhands.moc"
