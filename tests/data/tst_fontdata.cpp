@@ -738,6 +738,7 @@ void TestFontData::corrections_data()
         QTest::newRow(l) << code(l) << "a join from high up, rounded into the join";
     for (const char *l : {"ш", "щ"})
         QTest::newRow(l) << code(l) << "a join into the first stem without a knot";
+    QTest::newRow("л") << code("л") << "rising in an arc from the baseline to the top";
 }
 
 void TestFontData::corrections()
@@ -986,6 +987,35 @@ void TestFontData::corrections()
                                     .arg(corners.value(0).x(), 0, 'f', 1)
                                     .arg(corners.value(0).y(), 0, 'f', 1)));
         }
+    } else if (rule == "rising in an arc from the baseline to the top") {
+        // From its start on the baseline to its top, where the stem comes
+        // down, the first element bows up to the left of the straight way
+        // between them: along the line and up at the end, it lies flat.
+        const QList<QPointF> line = sampledStroke(
+            committedModels.find(QString::fromLatin1(fileOf(Isolated)), letter)->strokes.first());
+        const auto top = std::min_element(line.begin(), line.end(),
+                                          [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const auto foot =
+            std::max_element(line.begin(), top, [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        QVERIFY2(foot->y() >= 73 && line.first().y() >= 70,
+                 qPrintable(QString("begun at y %1, down to y %2 before the top")
+                                .arg(line.first().y(), 0, 'f', 1)
+                                .arg(foot->y(), 0, 'f', 1)));
+        // Halfway up, how far left of the chord the line passes.
+        const double half = (foot->y() + top->y()) / 2;
+        const auto middle = std::find_if(foot, top, [half](QPointF p) { return p.y() <= half; });
+        const double chordX =
+            foot->x() + (top->x() - foot->x()) * (foot->y() - half) / (foot->y() - top->y());
+        const QString figures =
+            QString("from %1,%2 to the top at %3,%4 the line passes halfway up %5 units left of "
+                    "the straight way")
+                .arg(foot->x(), 0, 'f', 1)
+                .arg(foot->y(), 0, 'f', 1)
+                .arg(top->x(), 0, 'f', 1)
+                .arg(top->y(), 0, 'f', 1)
+                .arg(chordX - middle->x(), 0, 'f', 1);
+        qInfo("%s: %s", nameOf(letter).constData(), qPrintable(figures));
+        QVERIFY2(chordX - middle->x() >= 1.5, qPrintable(figures));
     } else if (rule.startsWith("a join from")) {
         // Coming down from high above, a join that falls straight hooks up
         // into the join height at a corner; from б's flag it reads as the
@@ -1141,11 +1171,9 @@ void TestFontData::smoothness()
 void TestFontData::modelSlant()
 {
     const QString file = QString::fromLatin1(fileOf(Isolated));
-    // Straight runs down that are no stems: the arcs of Ж's halves, the sides
-    // of Ю's oval and Ь's bowl, the tails of Щ and щ rounding into their
-    // loops; and two stems not yet mended, Ь's at 20 degrees and п's second
-    // at 27.0, a hair over.
-    const QString curves = QStringLiteral("ЖЮЬЩщп");
+    // Straight runs down that are no stems: the sides of Ю's oval, the tails
+    // of Щ and щ rounding into their loops.
+    const QString curves = QStringLiteral("ЮЩщ");
     std::vector<double> all;
     QStringList off;
     for (quint8 c : capitals() + smallLetters())

@@ -202,7 +202,7 @@ QMap<QString, LetterHint> readHints(const QString &path)
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     int lineNumber = 0;
-    static const QRegularExpression point(R"(^([~^=@]*)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
+    static const QRegularExpression point(R"(^([~^=@!]*)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
     while (!in.atEnd()) {
         ++lineNumber;
         QString line = in.readLine();
@@ -219,6 +219,10 @@ QMap<QString, LetterHint> readHints(const QString &path)
                 hint.exitRises = stroke.startsWith(">/");
                 stroke = stroke.mid(hint.exitRises ? 2 : 1).trimmed();
             }
+            if (stroke.startsWith('%')) {
+                hint.slantStroke = int(hint.strokes.size());
+                stroke = stroke.mid(1).trimmed();
+            }
             std::vector<Waypoint> waypoints;
             for (const QString &token : stroke.split(' ', Qt::SkipEmptyParts)) {
                 const auto match = point.match(token);
@@ -231,7 +235,7 @@ QMap<QString, LetterHint> readHints(const QString &path)
                 waypoints.push_back(
                     {QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
                      mark.contains('~') || mark.contains('='), mark.contains('^'),
-                     mark.contains('='), mark.contains('@')});
+                     mark.contains('='), mark.contains('@'), mark.contains('!')});
             }
             if (waypoints.empty())
                 throw GenerationError(
@@ -398,8 +402,11 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
                 while (last + 1 < waypoints.size() && waypoints[last + 1].free)
                     ++last;
                 std::vector<QPointF> through{QPointF(from)};
-                for (std::size_t j = k; j <= last; ++j)
+                for (std::size_t j = k; j <= last; ++j) {
                     through.emplace_back(pixelOf(j));
+                    if (waypoints[j].entry && body.strokes.empty())
+                        body.entryAt = skeleton.toBoard(pixelOf(j));
+                }
                 // The curve leaves in the pen's direction so far and heads
                 // for whatever follows it.
                 std::optional<QPointF> arriving;
@@ -407,7 +414,7 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
                     arriving = QPointF(pixels.back() -
                                        pixels[pixels.size() - 1 - 3 * skeleton.resolution()]);
                 std::optional<QPointF> after;
-                if (last + 1 < waypoints.size())
+                if (last + 1 < waypoints.size() && !waypoints[last].corner)
                     after = QPointF(pixelOf(last + 1));
                 append(freeCurve(through, arriving, after));
                 from = pixelOf(last);
@@ -436,6 +443,7 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
     }
     body.exitStroke = hint->exitStroke >= 0 ? hint->exitStroke : int(body.strokes.size()) - 1;
     body.exitRises = hint->exitRises;
+    body.slantStroke = hint->slantStroke;
     return body;
 }
 
@@ -674,16 +682,19 @@ std::optional<double> slantOf(const std::vector<std::vector<QPointF>> &lines)
 std::optional<double> downStrokeSlant(const Body &body)
 {
     std::vector<std::vector<QPointF>> lines;
-    for (const Stroke &stroke : body.strokes)
-        lines.emplace_back(stroke.dots.begin(), stroke.dots.end());
+    for (int s = 0; s < int(body.strokes.size()); ++s)
+        if (body.slantStroke < 0 || s == body.slantStroke)
+            lines.emplace_back(body.strokes[std::size_t(s)].dots.begin(),
+                               body.strokes[std::size_t(s)].dots.end());
     return slantOf(lines);
 }
 
 std::optional<double> curveSlant(const Body &body)
 {
     std::vector<std::vector<QPointF>> lines;
-    for (const Stroke &stroke : body.strokes)
-        if (!isDot(stroke.curve))
-            lines.push_back(sampled(stroke.curve, 4));
+    for (int s = 0; s < int(body.strokes.size()); ++s)
+        if ((body.slantStroke < 0 || s == body.slantStroke) &&
+            !isDot(body.strokes[std::size_t(s)].curve))
+            lines.push_back(sampled(body.strokes[std::size_t(s)].curve, 4));
     return slantOf(lines);
 }

@@ -29,6 +29,8 @@ struct Waypoint
     bool free = false;     // off the line, reached by a smooth curve through its neighbours
     bool offLine = false;  // off the line, reached in a straight line
     bool entry = false;    // where an entry joins the stroke: what goes before is a lead-in
+    bool corner = false;   // a free waypoint the curve arrives at on its own way, not turned
+                           // toward what follows: the pen turns back there (the top of л)
 };
 
 struct LetterHint
@@ -36,6 +38,7 @@ struct LetterHint
     std::vector<std::vector<Waypoint>> strokes;
     int exitStroke = -1; // the stroke the exit leaves from; -1 for the last
     bool exitRises = false;
+    int slantStroke = -1; // the stroke whose down-strokes alone set the letter's lean
 };
 
 // Reads the hint file: "<letter> x,y x,y | x,y ..." a line, '>' before the
@@ -45,7 +48,9 @@ struct LetterHint
 // before a waypoint the pen reaches by a smooth curve wherever it lies (a form
 // the source does not have), '=' before one it reaches in a straight line
 // wherever it lies, '@' before the waypoint where an entry joins the first
-// stroke, '#' to the end of a line is a comment.
+// stroke (a free one too), '%' before the stroke whose down-strokes alone set
+// the letter's lean (a stem between curves), '!' with '^' before the last free waypoint of a run
+// where the pen turns back, '#' to the end of a line is a comment.
 QMap<QString, LetterHint> readHints(const QString &path);
 
 // A pen stroke as dots one pixel apart, with the pen's direction at each end.
@@ -64,6 +69,9 @@ struct Body
     // The exit leaves the stroke's low end rising through the letter's bowl:
     // turned back, it would run along the stroke's own bottom.
     bool exitRises = false;
+    // The stroke whose down-strokes set the lean (the stem of Ж between its
+    // arcs, which are curves); -1: all of them.
+    int slantStroke = -1;
     // How far the exit holds its first direction, as a share of the usual:
     // rising through a small letter, a little longer, so it crosses the
     // letter's side steeply rather than along it.
