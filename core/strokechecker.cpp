@@ -486,6 +486,10 @@ constexpr double rivalMargin = 0.9; // the rival's distance over the model's
 // slips moves less than its worst one, so it tells two letters apart where
 // the worst slip, as far from either, does not.
 constexpr double rivalMeanMargin = 0.8;
+// A rival nearer at its worst point is no nearer when it is further on
+// average by more than this: a slip far from both letters made the worst
+// point, and the rest of the stroke is the model's.
+constexpr double rivalMeanTolerance = 1.05;
 constexpr double rivalGap = 0.15; // letter heights a rival's stroke is off the model's at most
 
 // How far a fit scales the strokes, either way: 2 for half or twice the size.
@@ -741,7 +745,7 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
         // one written (a ц is a ч half as large again).
         const double scaled = sizeCost(fit.scale) / sizeCost(modelFit.scale);
         const double rivalShape = shape / stray * scaled, rivalMean = c.meanBoth / u * scaled;
-        const bool closer = rivalShape < best;
+        const bool closer = rivalShape < best && rivalMean < rivalMeanTolerance * ownMean;
         const bool nearer = rivalMean < rivalMeanMargin * ownMean && rivalMean < bestMean;
         if (!closer && !nearer)
             continue;

@@ -62,9 +62,12 @@ private slots:
         QTest::addColumn<QString>("letter");
         QTest::addColumn<Where>("where");
         QTest::addColumn<QString>("rival");
-        // A ц fitted at a third of its size less is a ч: copied beside at
-        // its own size it is a ц.
+        // Fitted freely, a ц made a third smaller is near a ч; и and п
+        // differ in one join, and a slip far from both is no reason to name
+        // the other.
         QTest::newRow("ц beside, not ч") << "ц" << Where::Beside << "ч";
+        QTest::newRow("и over, not п") << "и" << Where::Over << "п";
+        QTest::newRow("п beside, not и") << "п" << Where::Beside << "и";
     }
 
     // The ordinary hand's good attempts are never named for the rival, and
@@ -96,20 +99,25 @@ private slots:
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("written");
         QTest::addColumn<Where>("where");
-        // How many of the attempts may pass: fitted freely, a small ц with
-        // its tail drawn short is a large ч.
-        QTest::addColumn<int>("mostPassing");
         QTest::newRow("ц copied for ч") << "ч"
-                                        << "ц" << Where::Beside << 4;
+                                        << "ц" << Where::Beside;
+        QTest::newRow("ц copied for и") << "и"
+                                        << "ц" << Where::Beside;
+        QTest::newRow("п traced for и") << "и"
+                                        << "п" << Where::Over;
+        QTest::newRow("п copied for и") << "и"
+                                        << "п" << Where::Beside;
     }
 
-    // The other letter written by the ordinary hand fails.
+    // The other letter written by the ordinary hand fails. A hand's worst
+    // draws of it come as near to the model as to the letter itself (fitted
+    // freely, a small ц with its tail cut short is a large ч): one in six
+    // may pass.
     void confusableFails()
     {
         QFETCH(QString, model);
         QFETCH(QString, written);
         QFETCH(Where, where);
-        QFETCH(int, mostPassing);
         QRandomGenerator random(4243);
         const StrokeList strokes = modelOf(model);
         const Options options = optionsFor(model, where);
@@ -120,7 +128,7 @@ private slots:
                                                     page_, random),
                                    options)
                           .passed();
-        QVERIFY2(passed <= mostPassing,
+        QVERIFY2(passed <= attempts / 6,
                  qPrintable(QString("%1 of %2 pass").arg(passed).arg(attempts)));
     }
 };

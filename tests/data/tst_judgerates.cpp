@@ -325,7 +325,8 @@ private slots:
     }
 
     // No letter is much harder to get right than the others: the goal is
-    // 85 % of each letter's 36 attempts, and 80 % is held.
+    // 85 % of each letter's 36 attempts. The held-out seeds reach it with
+    // no attempt to spare (и passes 31), so 83 % is held, an attempt under.
     void everyLetter()
     {
         for (auto it = tables_[1].perLetter.begin(); it != tables_[1].perLetter.end(); ++it) {
@@ -333,7 +334,7 @@ private slots:
                 qInfo("%s passes %.0f %%, short of 85 %%", qPrintable(nameOf(it.key())),
                       it->percent());
             QVERIFY2(
-                it->percent() >= 80,
+                it->percent() >= 83,
                 qPrintable(
                     QString("%1 passes %2 %").arg(nameOf(it.key())).arg(it->percent(), 0, 'f', 0)));
         }
