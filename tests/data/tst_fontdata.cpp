@@ -736,8 +736,8 @@ void TestFontData::corrections_data()
                        << "a join from the flag, arched over and rounded into the join";
     for (const char *l : {"О", "Ю", "в"})
         QTest::newRow(l) << code(l) << "a join from high up, rounded into the join";
-    for (const char *l : {"ш", "щ"})
-        QTest::newRow(l) << code(l) << "a join into the first stem without a knot";
+    for (const char *l : {"ш", "щ", "е", "ё"})
+        QTest::newRow(l) << code(l) << "a join into the first stroke without a knot";
     QTest::newRow("л") << code("л") << "rising in an arc from the baseline to the top";
 }
 
@@ -965,9 +965,10 @@ void TestFontData::corrections()
                                     .arg(line);
         qInfo("%s", qPrintable(figures));
         QVERIFY2(std::abs(start.y() - line) <= 2 && std::abs(top - line) <= 1, qPrintable(figures));
-    } else if (rule == "a join into the first stem without a knot") {
+    } else if (rule == "a join into the first stroke without a knot") {
         // The join meets the upstroke a few units from where it comes in,
-        // nearly in its direction: handles longer than that way tie a knot.
+        // nearly in its direction: handles longer than that way tie a knot,
+        // and so does a join brought down to a stroke begun under it (е's).
         for (const Form form : {Medial, Final}) {
             const ModelStroke first =
                 committedModels.find(QString::fromLatin1(fileOf(form)), letter)->strokes.first();
