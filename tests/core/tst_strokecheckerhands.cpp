@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace strokecheck;
 using handmodel::Where;
 
@@ -109,10 +111,10 @@ private slots:
                                         << "п" << Where::Beside;
     }
 
-    // The other letter written by the ordinary hand fails. A hand's worst
-    // draws of it come as near to the model as to the letter itself (fitted
-    // freely, a small ц with its tail cut short is a large ч): one in six
-    // may pass.
+    // The other letter written by the ordinary hand fails, and is named for
+    // what it is. A hand's worst draws of it come as near to the model as to
+    // the letter itself (fitted freely, a small ц with its tail cut short is
+    // a large ч): one in six may pass, and a third fail for their shape alone.
     void confusableFails()
     {
         QFETCH(QString, model);
@@ -121,15 +123,22 @@ private slots:
         QRandomGenerator random(4243);
         const StrokeList strokes = modelOf(model);
         const Options options = optionsFor(model, where);
-        int passed = 0;
-        for (int k = 0; k < attempts; ++k)
-            passed += checkAttempt(strokes,
-                                   handmodel::write(modelOf(written), handmodel::ordinary(), where,
-                                                    page_, random),
-                                   options)
-                          .passed();
+        int passed = 0, named = 0;
+        for (int k = 0; k < attempts; ++k) {
+            const Attempt a = checkAttempt(
+                strokes,
+                handmodel::write(modelOf(written), handmodel::ordinary(), where, page_, random),
+                options);
+            passed += a.passed();
+            const auto failed = std::find_if(a.verdicts.begin(), a.verdicts.end(),
+                                             [](const Verdict &v) { return !v.passed(); });
+            named += failed != a.verdicts.end() && failed->fault == Fault::LooksLike &&
+                     failed->looksLike == written;
+        }
         QVERIFY2(passed <= attempts / 6,
                  qPrintable(QString("%1 of %2 pass").arg(passed).arg(attempts)));
+        QVERIFY2(named >= attempts * 2 / 3,
+                 qPrintable(QString("%1 of %2 named %3").arg(named).arg(attempts).arg(written)));
     }
 };
 
