@@ -121,17 +121,29 @@ CoursePanel::CoursePanel(CopybookWindow &window, SoundPlayer *player, QWidget *p
     // The lesson over its step: a long title leaves the step its width.
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
+    texts->addStretch(1);
     texts->addWidget(title_);
     texts->addWidget(step_);
+    texts->addStretch(1);
     layout->addLayout(texts, 1);
     for (QToolButton *button : {again_, next_, quit_})
         layout->addWidget(button);
+    // As wide as its widest text: the strip's texts keep their width, and
+    // so their lines, whatever it says.
+    int widest = 0;
+    for (const QString &text : {tr("J'ai regardé"), tr("Continuer"), tr("Réessayer"),
+                                tr("Leçon suivante"), tr("Mot suivant")}) {
+        next_->setText(text);
+        widest = std::max(widest, next_->sizeHint().width());
+    }
+    next_->setMinimumWidth(widest);
+    next_->setText(tr("Continuer"));
     hide();
 
     connect(again_, &QToolButton::clicked, this,
             [this] { guarded([this] { dictation_->sayAgain(); }); });
     connect(next_, &QToolButton::clicked, this, [this] { guarded([this] { carryOn(); }); });
-    connect(quit_, &QToolButton::clicked, this, [this] { guarded([this] { leave(); }); });
+    connect(quit_, &QToolButton::clicked, this, [this] { guarded([this] { quit(); }); });
 
     // Made before the panel's own handlers: a word is judged and marked
     // before the panel hears it is written.
@@ -176,6 +188,8 @@ void CoursePanel::setProgress(Progress *progress)
 void CoursePanel::setCourse(const Course &course)
 {
     course_ = &course;
+    heldForWidth_ = -1; // another course, other texts
+    holdHeight();
     if (mode_ != Mode::Free)
         leave();
 }
@@ -183,6 +197,10 @@ void CoursePanel::setCourse(const Course &course)
 void CoursePanel::enter(Mode mode)
 {
     counted_ = false;
+    if (mode_ == Mode::Free && mode != Mode::Free)
+        before_ = Chosen{window_.letter(), window_.word(), window_.level()};
+    else if (mode == Mode::Free)
+        before_.reset();
     // What the mode left told goes with it: each mode tells its own after.
     window_.showMessage(QString());
     if (dictation_->isRunning() && mode != Mode::Dictation)
@@ -204,6 +222,24 @@ void CoursePanel::leave()
         return;
     enter(Mode::Free);
     window_.showMessage(QString());
+}
+
+void CoursePanel::quit()
+{
+    const std::optional<Chosen> before = before_;
+    leave();
+    if (!before)
+        return;
+    choosing_ = true;
+    const auto chosen = qScopeGuard([this] { choosing_ = false; });
+    // The level first: a letter shown from memory is said once.
+    window_.chooseLevel(before->level);
+    if (before->letter)
+        window_.chooseLetter(before->letter);
+    else if (!before->word.isEmpty())
+        window_.chooseWord(before->word);
+    else // an element the course had left: the letter the copybook opens at
+        window_.chooseLetter(CopybookWindow::stripLetters().first());
 }
 
 void CoursePanel::setNext(const QString &text, const QString &accessible)
@@ -244,21 +280,16 @@ void CoursePanel::showStep()
         next_->setEnabled(false);
         return;
     }
-    const Lesson &lesson = runner_->lesson();
-    const QString title = tr("Leçon %1 sur %2 : %3")
-                              .arg(runner_->lessonIndex() + 1)
-                              .arg(course_->lessons().size())
-                              .arg(lesson.title);
+    const QString title = lessonTitle(runner_->lessonIndex());
     if (runner_->isFinished()) {
-        setTexts(title, tr("Bravo, tu as fini toutes les leçons ! Continue avec la révision et "
-                           "la dictée."));
+        setTexts(title, finishedText());
         next_->setEnabled(false);
         return;
     }
     const CourseStep &step = runner_->step();
     const quint8 code =
         step.letter.size() == 1 ? cp1251::fromUnicode(step.letter.front()).value_or(0) : 0;
-    QString task;
+    const QString task = taskOf(step);
     choosing_ = true;
     const auto chosen = qScopeGuard([this] { choosing_ = false; });
     switch (step.kind) {
@@ -266,10 +297,6 @@ void CoursePanel::showStep()
         // Watched in its letter, where it stands; traced and copied alone.
         const StrokeList element =
             code ? elementStrokes(window_.fonts().sans, code, step.model) : StrokeList();
-        task = step.level == Level::Watch
-                   ? tr("Regarde %1, dans la lettre %2").arg(elementName(step.model), step.letter)
-                   : tr("%1 %2, de la lettre %3")
-                         .arg(levels::name(step.level), elementName(step.model), step.letter);
         if (step.level != Level::Watch && !element.isEmpty())
             window_.chooseElement(elementName(step.model), element);
         else if (code)
@@ -277,16 +304,11 @@ void CoursePanel::showStep()
         break;
     }
     case CourseStep::Kind::Letter:
-        task = tr("%1 la lettre %2").arg(levels::name(step.level), step.model);
         if (code)
             window_.chooseLetter(code);
         break;
     case CourseStep::Kind::Join:
-        task = tr("%1 la liaison « %2 »").arg(levels::name(step.level), step.model);
-        window_.chooseWord(step.model);
-        break;
     case CourseStep::Kind::Word:
-        task = tr("%1 le mot « %2 »").arg(levels::name(step.level), step.model);
         window_.chooseWord(step.model);
         break;
     }
@@ -294,13 +316,66 @@ void CoursePanel::showStep()
     if (window_.letter() && window_.isVisible() && step.level != Level::Memory)
         voice_.sayLetter(window_.letter());
     const bool watching = step.level == Level::Watch;
-    setTexts(title, tr("Étape %1 sur %2 : %3")
-                        .arg(runner_->stepIndex() + 1)
-                        .arg(runner_->steps().size())
-                        .arg(task));
+    setTexts(title, stepText(runner_->stepIndex(), int(runner_->steps().size()), task));
     setNext(watching ? tr("J'ai regardé") : tr("Continuer"),
             watching ? tr("J'ai regardé : étape suivante") : tr("Continuer"));
     next_->setEnabled(watching);
+}
+
+QString CoursePanel::lessonTitle(int lesson) const
+{
+    return tr("Leçon %1 sur %2 : %3")
+        .arg(lesson + 1)
+        .arg(course_->lessons().size())
+        .arg(course_->lessons().at(lesson).title);
+}
+
+QString CoursePanel::stepText(int step, int steps, const QString &task)
+{
+    return tr("Étape %1 sur %2 : %3").arg(step + 1).arg(steps).arg(task);
+}
+
+QString CoursePanel::finishedText()
+{
+    return tr("Bravo, tu as fini toutes les leçons ! Continue avec la révision et la dictée.");
+}
+
+QString CoursePanel::reviewText(const QString &letter, int left)
+{
+    return left == 1
+               ? tr("Écris de mémoire la lettre %1 : la dernière du jour.").arg(letter)
+               : tr("Écris de mémoire la lettre %1 : encore %2 à revoir.").arg(letter).arg(left);
+}
+
+QString CoursePanel::dictatedText()
+{
+    // No break inside the quotes.
+    return tr("Écoute le mot, puis écris-le de mémoire dans la case encadrée. "
+              "«\u00a0Réécouter\u00a0» pour l'entendre encore.");
+}
+
+QString CoursePanel::answeredText()
+{
+    return tr("Compare avec le modèle, puis «\u00a0Mot\u00a0suivant\u00a0» (%1).")
+        .arg(CopybookWindow::keyName(QKeySequence(Qt::CTRL | Qt::Key_Return)));
+}
+
+QString CoursePanel::taskOf(const CourseStep &step) const
+{
+    switch (step.kind) {
+    case CourseStep::Kind::Element:
+        return step.level == Level::Watch
+                   ? tr("Regarde %1, dans la lettre %2").arg(elementName(step.model), step.letter)
+                   : tr("%1 %2, de la lettre %3")
+                         .arg(levels::name(step.level), elementName(step.model), step.letter);
+    case CourseStep::Kind::Letter:
+        return tr("%1 la lettre %2").arg(levels::name(step.level), step.model);
+    case CourseStep::Kind::Join:
+        return tr("%1 la liaison « %2 »").arg(levels::name(step.level), step.model);
+    case CourseStep::Kind::Word:
+        return tr("%1 le mot « %2 »").arg(levels::name(step.level), step.model);
+    }
+    return {};
 }
 
 void CoursePanel::startReview()
@@ -332,11 +407,7 @@ void CoursePanel::showReviewLetter()
     window_.chooseLetter(reviewed_);
     window_.chooseLevel(Level::Memory);
     const int left = int(due.size());
-    setTexts(tr("Révision"), left == 1 ? tr("Écris de mémoire la lettre %1 : la dernière du jour.")
-                                             .arg(CopybookWindow::letterName(reviewed_))
-                                       : tr("Écris de mémoire la lettre %1 : encore %2 à revoir.")
-                                             .arg(CopybookWindow::letterName(reviewed_))
-                                             .arg(left));
+    setTexts(tr("Révision"), reviewText(CopybookWindow::letterName(reviewed_), left));
     setNext(tr("Continuer"), tr("Continuer"));
     next_->setEnabled(false);
 }
@@ -396,8 +467,7 @@ void CoursePanel::nextWord()
 void CoursePanel::dictated()
 {
     counted_ = false;
-    setTexts(tr("Dictée"),
-             tr("Écoute le mot, puis écris-le de mémoire. « Réécouter » pour l'entendre encore."));
+    setTexts(tr("Dictée"), dictatedText());
     setNext(tr("Mot suivant"), tr("Mot suivant"));
     next_->setEnabled(false);
 }
@@ -486,12 +556,69 @@ void CoursePanel::written()
     case Mode::Dictation:
         // Answered: the strip no longer asks for the word; said aloud is
         // the answer, told under the page.
-        step_->setText(tr("Compare avec le modèle, puis « Mot suivant » (%1).")
-                           .arg(CopybookWindow::keyName(QKeySequence(Qt::CTRL | Qt::Key_Return))));
+        step_->setText(answeredText());
         break;
     }
     next_->setEnabled(true);
     next_->setFocus();
+}
+
+QList<std::pair<QString, QString>> CoursePanel::stripTexts() const
+{
+    QList<std::pair<QString, QString>> texts{
+        {tr("Leçons"), tr("Le cours n'a aucune leçon.")},
+        {tr("Dictée"), dictatedText()},
+        {tr("Dictée"), answeredText()},
+        {tr("Dictée"), tr("Il n'y a aucun mot à dicter.")},
+        {tr("Révision"), tr("Révision finie pour aujourd'hui. Continue avec la leçon suivante.")},
+        {tr("Révision"),
+         tr("Aucune lettre à revoir aujourd'hui. Continue avec la leçon suivante.")},
+    };
+    // The widest letter's name, and as many left as the strip has letters.
+    const QString letter = CopybookWindow::letterName(*cp1251::fromUnicode(QChar(u'Щ')));
+    texts << std::pair{tr("Révision"), reviewText(letter, 1)}
+          << std::pair{tr("Révision"),
+                       reviewText(letter, int(CopybookWindow::stripLetters().size()))};
+    const QList<Lesson> &lessons = course_->lessons();
+    for (int l = 0; l < lessons.size(); ++l) {
+        const QString title = lessonTitle(l);
+        const QList<CourseStep> steps = Course::steps(lessons[l]);
+        for (int s = 0; s < steps.size(); ++s)
+            texts << std::pair{title, stepText(s, int(steps.size()), taskOf(steps[s]))};
+        texts << std::pair{title, finishedText()};
+    }
+    return texts;
+}
+
+void CoursePanel::holdHeight()
+{
+    // The texts' width with every button shown, the widest next_ included.
+    const auto *row = static_cast<QHBoxLayout *>(layout());
+    const QMargins margins = row->contentsMargins();
+    int width = contentsRect().width() - margins.left() - margins.right();
+    for (const QToolButton *button : {again_, next_, quit_})
+        width -= std::max(button->sizeHint().width(), button->minimumWidth()) + row->spacing();
+    if (width <= 0 || width == heldForWidth_)
+        return;
+    heldForWidth_ = width;
+    const auto tall = [width](const QLabel *label, const QString &text) {
+        return label->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft | Qt::TextWordWrap, text)
+            .height();
+    };
+    int texts = 0;
+    for (const auto &[title, step] : stripTexts())
+        texts = std::max(texts, tall(title_, title) + tall(step_, step));
+    int buttons = 0;
+    for (const QToolButton *button : {again_, next_, quit_})
+        buttons = std::max(buttons, button->sizeHint().height());
+    setFixedHeight(std::max(texts, buttons) + margins.top() + margins.bottom() + 2 * frameWidth());
+}
+
+void CoursePanel::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    guarded([this] { holdHeight(); });
 }
 
 void CoursePanel::keep()

@@ -50,8 +50,11 @@ public:
     void startDictation();
     // A dictation of that word, then of the list's words after it.
     void dictate(const QString &word);
-    // Back to free practice.
+    // Back to free practice, the page left as it is.
     void leave();
+    // Quitter: back to free practice and to the letter or word, and its
+    // level, chosen before the course led the learner.
+    void quit();
     // The step, the letter or the word after the one just done, or the same
     // again when it was not passed.
     void carryOn();
@@ -66,7 +69,18 @@ public:
 signals:
     void modeChanged(Mode mode);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // What the learner had chosen in free practice.
+    struct Chosen
+    {
+        quint8 letter = 0;
+        QString word;
+        Level level = Level::Watch;
+    };
+
     void enter(Mode mode);
     void showStep();
     void showReviewLetter();
@@ -77,6 +91,18 @@ private:
     void setTexts(const QString &title, const QString &step);
     void setNext(const QString &text, const QString &accessible);
     QList<quint8> learntLetters() const;
+    QString lessonTitle(int lesson) const;
+    QString taskOf(const CourseStep &step) const;
+    static QString stepText(int step, int steps, const QString &task);
+    static QString finishedText();
+    static QString reviewText(const QString &letter, int left);
+    static QString dictatedText();
+    static QString answeredText();
+    // Every title and step the strip may show, for its height.
+    QList<std::pair<QString, QString>> stripTexts() const;
+    // As tall as the tallest of them at the strip's width, so that the page
+    // under it keeps its place whatever the strip says.
+    void holdHeight();
 
     CopybookWindow &window_;
     CourseVoice voice_;
@@ -92,6 +118,8 @@ private:
     quint8 reviewed_ = 0;
     int wordIndex_ = -1;
     quint8 lastLetter_ = 0;
+    std::optional<Chosen> before_;
+    int heldForWidth_ = -1;
     QLabel *title_ = nullptr;
     QLabel *step_ = nullptr;
     QToolButton *again_ = nullptr;

@@ -169,6 +169,65 @@ private:
     QList<qsizetype> wrong_;
 };
 
+// Over the page while the word is asked: the learner's cell framed and
+// captioned, for at « De mémoire » both cells are empty.
+class WritingPlace : public QWidget
+{
+public:
+    explicit WritingPlace(CopybookPage &page)
+        : QWidget(&page), page_(page),
+          message_(page.findChild<QWidget *>(QStringLiteral("LigneMessage")))
+    {
+        setObjectName(QStringLiteral("CaseAEcrire"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(page.rect());
+        page.installEventFilter(this);
+        if (message_)
+            message_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &page_ && event->type() == QEvent::Resize)
+            setGeometry(page_.rect());
+        if (watched == message_ && (event->type() == QEvent::Show ||
+                                    event->type() == QEvent::Hide || event->type() == QEvent::Move))
+            update();
+        return false;
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        guarded([this] {
+            QPainter painter(this);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const PageGeometry &g = page_.geometry();
+            const double width = 3;
+            QRectF frame = g.learnerCell.adjusted(width, width, -width, -width);
+            // Above the message laid over the page's foot, rather than through its words.
+            if (message_ && message_->isVisible())
+                frame.setBottom(std::min(frame.bottom(), message_->geometry().top() - width));
+            painter.setPen(
+                QPen(palette::startMark, width, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+            painter.drawRect(frame);
+            // Above the capital line, where only й's breve may reach.
+            QFont font = painter.font();
+            font.setBold(true);
+            const double room = g.inLearner({0, page_.ruling().capital}).y() - frame.top();
+            font.setPixelSize(std::clamp(int(room * 0.4), 10, 22));
+            painter.setFont(font);
+            painter.setPen(palette::ink);
+            painter.drawText(frame.adjusted(3 * width, 2 * width, 0, 0),
+                             Qt::AlignLeft | Qt::AlignTop, Dictation::tr("Écris le mot ici"));
+        });
+    }
+
+private:
+    CopybookPage &page_;
+    QPointer<QWidget> message_;
+};
+
 } // namespace
 
 Dictation::Dictation(CopybookWindow &window, std::function<void(const QString &)> say)
@@ -190,6 +249,7 @@ Dictation::Dictation(CopybookWindow &window, std::function<void(const QString &)
             answered_ = false;
             delete marks_;
             window_.page().setModelShown(CopybookPage::Model::Hidden);
+            showPlace();
         });
     });
     // Another letter, word or level chosen by the learner ends the dictation.
@@ -227,6 +287,7 @@ void Dictation::start(const QString &word)
         same = owners_[s].size() == model[s].size();
     if (!same)
         owners_.clear();
+    showPlace();
     window_.showMessage(tr("Écoute bien, puis écris le mot de mémoire."));
     sayAgain();
 }
@@ -238,7 +299,16 @@ void Dictation::stop()
     wrong_.clear();
     answered_ = false;
     delete marks_;
+    delete place_;
     window_.showWordInPrint(true);
+}
+
+void Dictation::showPlace()
+{
+    if (!place_)
+        place_ = new WritingPlace(window_.page());
+    place_->show();
+    place_->raise();
 }
 
 void Dictation::sayAgain()
@@ -278,6 +348,7 @@ void Dictation::showAnswer()
     answered_ = true;
     CopybookPage &page = window_.page();
     page.setModelShown(CopybookPage::Model::Whole);
+    delete place_;
     const QList<qsizetype> wrong = wrongLetters();
     delete marks_;
     marks_ = new Marks(page, window_.animation().strokes(), owners_, wrong);

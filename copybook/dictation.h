@@ -35,7 +35,8 @@ qsizetype strayedLetter(const Stroke &model, const QList<qsizetype> &owners, con
 } // namespace dictation
 
 // A word said and written from memory: the copybook shows it at « De
-// mémoire » with neither the model nor the word printed, the coach judges
+// mémoire » with neither the model nor the word printed, the learner's cell
+// framed and captioned for where to write it; the coach judges
 // each stroke as it judges any word, and every miss is put down to the
 // letter it strayed on. Once the word is written the model comes back in
 // ink, those letters marked.
@@ -66,6 +67,7 @@ signals:
 private:
     void strokeFinished(int index);
     void showAnswer();
+    void showPlace();
 
     CopybookWindow &window_;
     std::function<void(const QString &)> say_;
@@ -76,4 +78,5 @@ private:
     bool answered_ = false;
     bool choosing_ = false; // the copybook is being set for the word
     QPointer<QWidget> marks_;
+    QPointer<QWidget> place_; // where to write, until the word is answered
 };

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -122,6 +123,12 @@ private slots:
     void reviewOffersTheDueLetters();
     void fullDiskToldOnce();
     void elementTracedAlone();
+    void dictationShowsWhereToWrite_data();
+    void dictationShowsWhereToWrite();
+    void quitReturnsToWhatWasChosen_data();
+    void quitReturnsToWhatWasChosen();
+    void stripKeepsThePageStill_data();
+    void stripKeepsThePageStill();
 };
 
 void TestCopybookCourse::toolbarEntriesLeadToTheirModes_data()
@@ -536,6 +543,217 @@ void TestCopybookCourse::elementTracedAlone()
     w.writeShown();
     QCOMPARE(w.window.coach().starsShown(), 3);
     QCOMPARE(w.panel().runner()->stepIndex(), 2);
+}
+
+void TestCopybookCourse::dictationShowsWhereToWrite_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("stacked");
+    QTest::newRow("beside the model") << "дом" << QSize(1800, 650) << false;
+    QTest::newRow("under the model") << "рука" << QSize(1000, 900) << true;
+}
+
+// From memory both cells are empty: the one to write in is framed and
+// captioned until the word is answered, the model's never.
+void TestCopybookCourse::dictationShowsWhereToWrite()
+{
+    QFETCH(QString, word);
+    QFETCH(QSize, size);
+    QFETCH(bool, stacked);
+    Copybook w;
+    w.window.resize(size);
+    QTRY_COMPARE(w.window.size(), size);
+    const auto framed = [&w](const QRectF &cell) {
+        QCoreApplication::sendPostedEvents();
+        const QImage page = shot(w.page());
+        // A dashed line: orange at some of its points.
+        const auto along = [&page](QPointF from, QPointF to) {
+            for (int i = 1; i < 20; ++i)
+                if (near(page, from + (to - from) * (i / 20.0), 2, isOrange))
+                    return true;
+            return false;
+        };
+        const QRectF edge = cell.adjusted(4, 4, -4, -4);
+        const double middle = edge.center().y();
+        int sides = along(edge.topLeft(), edge.topRight()) +
+                    along(edge.topLeft(), QPointF(edge.left(), middle)) +
+                    along(edge.topRight(), QPointF(edge.right(), middle));
+        // The foot, above the message over the page's foot, wherever that leaves it.
+        for (double y = edge.bottom(); y > middle; --y)
+            if (along(QPointF(edge.left() + 20, y), QPointF(edge.right() - 20, y)))
+                return sides + 1;
+        return sides;
+    };
+    // Its caption, in ink, above the capital line at the cell's left.
+    const auto captioned = [&w](const QRectF &cell) {
+        QCoreApplication::sendPostedEvents();
+        const QImage page = shot(w.page());
+        // The same height in either cell, so the model's, had it a caption.
+        const double capital = cell.top() +
+                               w.geometry().inLearner({0, w.page().ruling().capital}).y() -
+                               w.geometry().learnerCell.top();
+        for (int y = int(cell.top()) + 6; y < int(capital); ++y)
+            for (int x = int(cell.left()) + 10; x < int(cell.left() + cell.width() / 2); ++x)
+                if (isInk(page.pixel(x, y)))
+                    return true;
+        return false;
+    };
+    QCOMPARE(framed(w.geometry().learnerCell), 0);
+    w.panel().dictate(word);
+    QCOMPARE(w.geometry().stacked, stacked);
+    QCOMPARE(framed(w.geometry().learnerCell), 4);
+    QCOMPARE(framed(w.geometry().modelCell), 0);
+    QVERIFY(captioned(w.geometry().learnerCell));
+    QVERIFY(!captioned(w.geometry().modelCell));
+    QVERIFY2(w.step().contains(QStringLiteral("case encadrée")), qPrintable(w.step()));
+    // Still framed while written; gone once answered, back for the next word.
+    write(w.page(), Device::Mouse, scribble(w.geometry()));
+    QCOMPARE(framed(w.geometry().learnerCell), 4);
+    w.writeShown();
+    QVERIFY(w.panel().dictation().isAnswered());
+    QCOMPARE(framed(w.geometry().learnerCell), 0);
+    QVERIFY(!captioned(w.geometry().learnerCell));
+    QTest::mouseClick(w.button("Continuer"), Qt::LeftButton);
+    QCOMPARE(framed(w.geometry().learnerCell), 4);
+    // Free practice from memory is not framed.
+    QTest::mouseClick(w.button("QuitterCours"), Qt::LeftButton);
+    w.window.chooseLevel(Level::Memory);
+    QCOMPARE(framed(w.geometry().learnerCell), 0);
+}
+
+void TestCopybookCourse::quitReturnsToWhatWasChosen_data()
+{
+    QTest::addColumn<QString>("letter"); // or empty: the word typed
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("a letter copied, then a dictation") << "б"
+                                                       << "" << 3 << "Dictee";
+    QTest::newRow("a word traced, then a dictation") << ""
+                                                     << "дом" << 2 << "Dictee";
+    QTest::newRow("a letter from memory, then the lessons") << "ш"
+                                                            << "" << 4 << "Lecons";
+    QTest::newRow("a word watched, then the review") << ""
+                                                     << "папа" << 1 << "Revision";
+}
+
+// Quitter goes back to where the learner was: the page and the « Mot : »
+// field agree again.
+void TestCopybookCourse::quitReturnsToWhatWasChosen()
+{
+    QFETCH(QString, letter);
+    QFETCH(QString, word);
+    QFETCH(int, level);
+    QFETCH(QString, entry);
+    const QDate today(2031, 3, 10);
+    const FixedClock clock(today);
+    Copybook w;
+    Review review;
+    review.setCard(code("о"), {1, today.addDays(-1)});
+    w.progress.setReview(review);
+    auto *field = w.window.findChild<QLineEdit *>(QStringLiteral("ChampMot"));
+    if (letter.isEmpty()) {
+        field->setText(word);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(w.window.word(), word);
+    } else {
+        w.window.chooseLetter(*cp1251::fromUnicode(letter.front()));
+    }
+    w.window.chooseLevel(*levels::fromNumber(level));
+    const StrokeList chosen = w.model();
+    const QString typed = field->text();
+
+    QTest::mouseClick(w.button(entry.toLatin1().constData()), Qt::LeftButton);
+    QVERIFY(w.panel().mode() != CoursePanel::Mode::Free);
+    QVERIFY(w.model() != chosen);
+    QTest::mouseClick(w.button("QuitterCours"), Qt::LeftButton);
+
+    QCOMPARE(w.panel().mode(), CoursePanel::Mode::Free);
+    QCOMPARE(w.window.letter(),
+             letter.isEmpty() ? quint8(0) : *cp1251::fromUnicode(letter.front()));
+    QCOMPARE(w.window.word(), word);
+    QCOMPARE(w.window.level(), *levels::fromNumber(level));
+    QCOMPARE(w.model(), chosen);
+    QCOMPARE(field->text(), typed);
+    QVERIFY(!w.panel().dictation().isRunning());
+    // The word is printed again from memory, as in free practice.
+    QCOMPARE(w.window.findChild<QLabel *>(QStringLiteral("MotImprime"))->isVisible(),
+             !word.isEmpty() && level == 4);
+}
+
+void TestCopybookCourse::stripKeepsThePageStill_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wraps"); // some of its texts take more lines than others
+    QTest::newRow("the least width") << 1000 << true;
+    QTest::newRow("a laptop's") << 1300 << false;
+    QTest::newRow("a large screen's") << 1900 << false;
+}
+
+// Whatever the strip says, on one line or more, the page under it stays
+// where it is: every lesson's title and steps, the review and a dictation.
+void TestCopybookCourse::stripKeepsThePageStill()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wraps);
+    const QDate today(2031, 3, 10);
+    const FixedClock clock(today);
+    Copybook w;
+    const QSize size(width, 760);
+    w.window.resize(size);
+    QTRY_COMPARE(w.window.size(), size);
+    const auto pageRect = [&w] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents();
+        return static_cast<QWidget &>(w.page()).geometry();
+    };
+    w.panel().startDictation();
+    const QRect page = pageRect();
+    QVERIFY(page.height() > 300);
+    QList<std::pair<QString, QString>> said{{w.title(), w.step()}};
+    w.writeShown();
+    said << std::pair{w.title(), w.step()};
+    QCOMPARE(pageRect(), page);
+
+    const Course &course = Course::shipped();
+    for (const Lesson &lesson : course.lessons()) {
+        const qsizetype count = Course::steps(lesson).size();
+        for (int step = 0; step < count; ++step) {
+            w.progress.setCoursePlace({lesson.key(), step, lesson.key()});
+            w.panel().startLessons();
+            QVERIFY2(pageRect() == page, qPrintable(w.title() + " / " + w.step()));
+            said << std::pair{w.title(), w.step()};
+        }
+    }
+    w.progress.setCoursePlace({course.lessons().last().key(),
+                               int(Course::steps(course.lessons().last()).size()),
+                               course.lessons().last().key()});
+    w.panel().startLessons();
+    QVERIFY2(w.panel().runner()->isFinished(), qPrintable(w.step()));
+    QCOMPARE(pageRect(), page);
+
+    Review review;
+    review.setCard(code("щ"), {1, today.addDays(-1)});
+    review.setCard(code("о"), {1, today.addDays(-2)});
+    w.progress.setReview(review);
+    w.panel().startReview();
+    QCOMPARE(pageRect(), page);
+    said << std::pair{w.title(), w.step()};
+    // The strip did say texts of fewer lines and of more.
+    const auto *title = w.window.findChild<QLabel *>(QStringLiteral("TitreCours"));
+    const auto *step = w.window.findChild<QLabel *>(QStringLiteral("EtapeCours"));
+    QSet<int> heights;
+    for (const auto &[titleText, stepText] : said) {
+        const auto tall = [](const QLabel *label, const QString &text) {
+            return label->fontMetrics()
+                .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, text)
+                .height();
+        };
+        heights << tall(title, titleText) + tall(step, stepText);
+    }
+    if (wraps)
+        QVERIFY(heights.size() > 1);
 }
 
 QTEST_MAIN(TestCopybookCourse)

@@ -262,14 +262,16 @@ private slots:
 
     // A dictation by its key says its word and « Réécouter » says it again;
     // the review after it leaves no dictation's message; the word heard,
-    // written along its model, is right; « Quitter » leaves for free
-    // practice, and the lessons after it say their letter.
+    // written along its model, is right; « Quitter » goes back to free
+    // practice from memory, and the lessons after it say their letter.
     void dictationByKeys()
     {
         Running velisk(installation_);
         QVERIFY2(velisk.open(), "no copybook");
         const qsizetype seen = velisk.strips().size();
         const qsizetype said = velisk.lines("velisk-say: ").size();
+        // Free practice from memory first: « Quitter » comes back to it.
+        velisk.key("4");
         velisk.key("ctrl+d");
         const auto strip = velisk.stripAfter(seen, [](const Strip &s) { return s.mode == 3; });
         QVERIFY2(strip, "« Dictée » shows no strip");
