@@ -91,6 +91,7 @@ strokecheck::Options wordOptions(const FontFiles &fonts, const CopybookRuling &r
 {
     strokecheck::Options options{placement, leniency, ruling.baseline - ruling.xHeight};
     options.rivals = rivalsOfWord(fonts, word);
+    options.letters = letteredWordStrokes(fonts, word).letters;
     return options;
 }
 

@@ -217,6 +217,8 @@ struct Comparison
 {
     Measures measures;
     bool sized = true; // a fit was found
+    Fit fit;           // the learner's stroke onto the model's
+    Pair pair;         // the two, resampled alike
 };
 
 // The Fréchet distance of the fitted stroke, given up beyond the limit, and
@@ -318,8 +320,11 @@ Fit fitOf(const QList<Pair> &pairs, const Options &options, bool *sized)
 // as soon as a cheap one fails.
 // resampled: the model stroke already resampled to its count, when one model
 // stroke is compared with many.
+// slack: how much more the stroke's shape may stray, for a word's line that
+// is judged letter by letter as well.
 Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> &before,
-                   const Options &options, bool quick = false, const Stroke *resampled = nullptr)
+                   const Options &options, bool quick = false, const Stroke *resampled = nullptr,
+                   double slack = 1)
 {
     constexpr double unreached = std::numeric_limits<double>::infinity();
     const double u = unitOf(options);
@@ -332,6 +337,8 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
     QList<Pair> pairs = before;
     pairs.append(forward);
     const Fit fit = fitOf(pairs, options, &result.sized);
+    result.fit = fit;
+    result.pair = forward;
 
     m.start = distance(fit(stroke.first()), model.first()) / u;
     m.end = distance(fit(stroke.last()), model.last()) / u;
@@ -348,11 +355,11 @@ Comparison compare(const Stroke &model, const Stroke &stroke, const QList<Pair> 
     }
 
     // Beyond twice the limit the distance only matters as being beyond it.
-    const double stray = u * strayFactor(modelLength, u);
+    const double stray = u * strayFactor(modelLength, u) * slack;
     const double limit = (quick ? 1 : 2) * t.shape * stray;
     const auto [shape, meanShape] = shapeOf(forward, fit, limit);
     m.shape = shape / stray;
-    m.meanShape = meanShape / u;
+    m.meanShape = meanShape / (u * slack);
     // The strokes before it are held to the same fit: a letter whose parts
     // do not hold together fails at the stroke that shows it.
     for (const Pair &pair : before) {
@@ -535,28 +542,80 @@ qsizetype walkedOn(const Stroke &s, qsizetype from, double reach)
     return from;
 }
 
-// The learner's point nearest to p among those about the same part of its
-// length (within a letter height of it): a line crosses itself in loops, so
-// the nearest point of all may be another part of it. walked: the length up
-// to each of the learner's points as written, which the fit scales.
-qsizetype nearestAbout(const Stroke &learner, const QList<double> &walked, const Fit &fit,
-                       QPointF p, double part, double reach, qsizetype from)
+// For each of b's points, the one of a's that the cheapest coupling in the
+// band pairs it with (the sum of the squared distances, where the Fréchet
+// distance takes their largest): the path a hand took, not its worst slip. a
+// and b have the same count of points, as a resampled pair. The band is half
+// the Fréchet distance's: a line whose letters are off their place by more
+// than four x-heights along it is not the model's.
+QList<qsizetype> alignment(const Stroke &a, const Stroke &b)
 {
-    const double target = part * walked.last() * fit.scale;
-    qsizetype best = from;
-    double nearest = std::numeric_limits<double>::infinity();
-    for (qsizetype i = from; i < learner.size(); ++i) {
-        const double at = walked[i] * fit.scale;
-        if (at < target - reach)
-            continue;
-        if (at > target + reach)
-            break;
-        if (const double d = distance(fit(learner[i]), p); d < nearest) {
-            nearest = d;
-            best = i;
+    const qsizetype n = a.size();
+    const qsizetype band = std::max(fewestPoints, std::min(n / 8, widestBand / 2));
+    const qsizetype width = 2 * band + 1;
+    constexpr double unreached = std::numeric_limits<double>::infinity();
+    // A row holds the band about the diagonal: (i, j) at j - i + band.
+    std::vector<double> rows(2 * std::size_t(width), unreached);
+    double *previous = rows.data(), *current = rows.data() + width;
+    // How each cell was reached: 0 from (i - 1, j - 1), 1 from (i - 1, j),
+    // 2 from (i, j - 1).
+    std::vector<unsigned char> way(std::size_t(n * width), 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        std::fill(current, current + width, unreached);
+        const qsizetype from = std::max<qsizetype>(0, i - band), to = std::min(n - 1, i + band);
+        for (qsizetype j = from; j <= to; ++j) {
+            const qsizetype c = j - i + band;
+            const double dx = a[i].x() - b[j].x(), dy = a[i].y() - b[j].y();
+            const double d = dx * dx + dy * dy;
+            if (i == 0 && j == 0) {
+                current[c] = d;
+                continue;
+            }
+            double reach = unreached;
+            unsigned char w = 0;
+            if (i > 0 && j > 0)
+                reach = previous[c];
+            if (i > 0 && c + 1 < width && previous[c + 1] < reach) {
+                reach = previous[c + 1];
+                w = 1;
+            }
+            if (j > 0 && c > 0 && current[c - 1] < reach) {
+                reach = current[c - 1];
+                w = 2;
+            }
+            current[c] = reach + d;
+            way[std::size_t(i * width + c)] = w;
         }
+        std::swap(previous, current);
     }
-    return best;
+    QList<qsizetype> match(n, 0);
+    for (qsizetype i = n - 1, j = n - 1; i > 0 || j > 0;) {
+        match[j] = i;
+        const unsigned char w = way[std::size_t(i * width + (j - i + band))];
+        i -= w != 2;
+        j -= w != 1;
+    }
+    match[0] = 0;
+    return match;
+}
+
+// The learner's line fitted onto the model's, and which of its points each
+// of the model's pairs with: aligned once for a check, when first needed.
+struct Aligned
+{
+    Stroke learner;
+    QList<qsizetype> match;
+};
+
+const Aligned &alignedOf(Aligned &cache, const Pair &pair, const Fit &fit)
+{
+    if (cache.match.isEmpty()) {
+        cache.learner.reserve(pair.learner.size());
+        for (QPointF p : pair.learner)
+            cache.learner.append(fit(p));
+        cache.match = alignment(cache.learner, pair.model);
+    }
+    return cache;
 }
 
 constexpr double wordLine = 10; // letter heights: longer, a stroke joins letters
@@ -568,26 +627,39 @@ bool same(QPointF a, QPointF b)
     return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6;
 }
 
-// The line's window [from, to] and the learner's line cut where it passes
-// nearest its ends, both resampled alike, the learner's moved onto it where
-// it is on average: a word's line drifts, and only the shape here counts.
+// How many points from the first alike holds for, at most most: a rival
+// word's line is the model's up to where it differs and no more after it, so
+// the run is found by doubling and halving, where walking a long line's
+// thousands of points for every rival was most of what its check cost.
+template <typename Alike> qsizetype runOf(qsizetype most, Alike alike)
+{
+    qsizetype low = 0, step = 1; // alike holds below low
+    while (low + step <= most && alike(low + step - 1)) {
+        low += step;
+        step *= 2;
+    }
+    qsizetype high = std::min(low + step - 1, most);
+    while (low < high) {
+        const qsizetype middle = (low + high) / 2;
+        if (alike(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+// The line's window [from, to] and the learner's stretch that the alignment
+// pairs with it, both resampled alike, the learner's moved onto it where it
+// is on average: a word's line drifts, and only the shape here counts.
 struct Local
 {
     Stroke line, learner;
 };
 
-Local localOf(const Stroke &line, qsizetype from, qsizetype to, double fromPart, double toPart,
-              const Stroke &learner, const QList<double> &learnerWalked, const Fit &fit,
-              double unit, double xHeight)
+Local localOf(const Stroke &line, qsizetype from, qsizetype to, const Stroke &cut, double xHeight)
 {
-    const qsizetype start =
-        from == 0 ? 0 : nearestAbout(learner, learnerWalked, fit, line[from], fromPart, unit, 0);
-    const qsizetype end = to == line.size() - 1 ? learner.size() - 1
-                                                : nearestAbout(learner, learnerWalked, fit,
-                                                               line[to], toPart, unit, start);
-    Stroke window = line.mid(from, to - from + 1), cut;
-    for (qsizetype i = start; i <= end; ++i)
-        cut.append(fit(learner[i]));
+    const Stroke window = line.mid(from, to - from + 1);
     const qsizetype count = pointCount(window, xHeight);
     Local local{resample(window, count), resample(cut, count)};
     QPointF shift;
@@ -599,11 +671,12 @@ Local localOf(const Stroke &line, qsizetype from, qsizetype to, double fromPart,
     return local;
 }
 
-// The strokes as given, for a word's line: rawStroke and rawModel, whose
-// points a rival word shares with the model exactly.
+// The model's strokes as given, for a word: givenModel, whose points a rival
+// word shares with the model exactly. line: the learner's line aligned with
+// the model's, once.
 const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const Stroke &stroke,
-                     const StrokeList &model, const Stroke &rawStroke, const Stroke &rawModel,
-                     const Options &options)
+                     const StrokeList &model, const StrokeList &givenModel, const Options &options,
+                     Aligned &aligned)
 {
     const qsizetype next = before.size();
     const double u = unitOf(options);
@@ -622,31 +695,27 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
     bool modelSized = false;
     const Fit modelFit = fitOf(modelPairs, options, &modelSized);
     const bool line = length(own.model) > wordLine * u;
-    const Stroke &m = rawModel;
-    QList<double> modelWalked, learnerWalked;
+    const Stroke &m = givenModel[next];
+    QList<double> modelWalked;
     if (line) {
         modelWalked = QList<double>(m.size(), 0);
         for (qsizetype i = 1; i < m.size(); ++i)
             modelWalked[i] = modelWalked[i - 1] + distance(m[i - 1], m[i]);
-        learnerWalked = QList<double>(rawStroke.size(), 0);
-        for (qsizetype i = 1; i < rawStroke.size(); ++i)
-            learnerWalked[i] = learnerWalked[i - 1] + distance(rawStroke[i - 1], rawStroke[i]);
     }
     double bestLocal = windowMargin;
     for (const Rival &rival : options.rivals) {
-        if (!sharesStrokesBefore(rival, model, next))
+        // A rival word's strokes are as given, not thinned.
+        if (!sharesStrokesBefore(rival, line ? givenModel : model, next))
             continue;
         // A line of several letters: compared only where the rival differs.
         const Stroke &r = rival.strokes[next];
         const qsizetype nm = m.size(), nr = r.size();
         qsizetype prefix = 0, suffix = 0;
         if (line) {
-            while (prefix < std::min(nm, nr) && same(m[prefix], r[prefix]))
-                ++prefix;
+            prefix = runOf(std::min(nm, nr), [&](qsizetype k) { return same(m[k], r[k]); });
             const QPointF moved = r.last() - m.last();
-            while (suffix < std::min(nm, nr) - prefix &&
-                   same(m[nm - 1 - suffix] + moved, r[nr - 1 - suffix]))
-                ++suffix;
+            suffix = runOf(std::min(nm, nr) - prefix,
+                           [&](qsizetype k) { return same(m[nm - 1 - k] + moved, r[nr - 1 - k]); });
         }
         // A rival whose pen lifts elsewhere (ё's dots, й's breve) has a line
         // of another length (the models' points are evenly spaced): its lifts
@@ -657,25 +726,19 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
             const qsizetype from = walkedBack(m, std::min(prefix, nm - 1), u);
             const qsizetype modelTo = walkedOn(m, std::max(from, nm - 1 - suffix), u);
             const qsizetype rivalTo = walkedOn(r, std::max(from, nr - 1 - suffix), u);
-            // The rival's length up to a point: the model's before and after
-            // the part that differs, the rival's own within it.
-            const qsizetype middleFrom = std::max<qsizetype>(prefix - 1, 0);
-            double rivalMiddle = 0;
-            for (qsizetype i = middleFrom + 1; i <= nr - 1 - suffix; ++i)
-                rivalMiddle += distance(r[i - 1], r[i]);
-            const double modelMiddle = modelWalked[nm - 1 - suffix] - modelWalked[middleFrom];
-            const double modelTotal = modelWalked.last();
-            const double rivalTotal = modelTotal - modelMiddle + rivalMiddle;
-            const double rivalAtTo =
-                rivalTo == nr - 1 ? rivalTotal
-                                  : rivalTotal - (modelTotal - modelWalked[rivalTo - (nr - nm)]);
-            const double fromPart = modelWalked[from] / modelTotal;
-            const Local mine =
-                localOf(m, from, modelTo, fromPart, modelWalked[modelTo] / modelTotal, rawStroke,
-                        learnerWalked, modelFit, u, options.xHeight);
-            const Local theirs =
-                localOf(r, from, rivalTo, modelWalked[from] / rivalTotal, rivalAtTo / rivalTotal,
-                        rawStroke, learnerWalked, modelFit, u, options.xHeight);
+            // The learner's stretch the alignment pairs with the window, where
+            // a cut by the part of the length walked drifts along a long line.
+            const Aligned &learner = alignedOf(aligned, own, modelFit);
+            const double step = modelWalked.last() / double(n - 1);
+            const auto pairedWith = [&](qsizetype i) {
+                return learner
+                    .match[std::clamp<qsizetype>(std::lround(modelWalked[i] / step), 0, n - 1)];
+            };
+            const qsizetype cutFrom = pairedWith(from);
+            const qsizetype cutTo = std::max(cutFrom + 1, pairedWith(modelTo));
+            const Stroke cut = learner.learner.mid(cutFrom, cutTo - cutFrom + 1);
+            const Local mine = localOf(m, from, modelTo, cut, options.xHeight);
+            const Local theirs = localOf(r, from, rivalTo, cut, options.xHeight);
             // Beyond the limit over the margin, the model's distance only
             // matters as being beyond it. The rival must be nearer on average
             // too: a slip in the window, as far from either, can make the
@@ -762,15 +825,24 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
 // A fiftieth of an x-height: far below the resampling's sixth.
 constexpr double thinSpacing = 0.02;
 
+// The places in the stroke of the points thinned keeps.
+QList<qsizetype> keptOf(const Stroke &stroke, double spacing)
+{
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < stroke.size(); ++i)
+        if (i == 0 || i + 1 == stroke.size() || stroke.size() < 3 ||
+            distance(stroke[i], stroke[kept.last()]) >= spacing)
+            kept.append(i);
+    return kept;
+}
+
 Stroke thinned(const Stroke &stroke, double spacing)
 {
     if (stroke.size() < 3)
         return stroke;
-    Stroke kept{stroke.first()};
-    for (qsizetype i = 1; i + 1 < stroke.size(); ++i)
-        if (distance(stroke[i], kept.last()) >= spacing)
-            kept.append(stroke[i]);
-    kept.append(stroke.last());
+    Stroke kept;
+    for (qsizetype i : keptOf(stroke, spacing))
+        kept.append(stroke[i]);
     return kept;
 }
 
@@ -781,6 +853,61 @@ StrokeList thinned(const StrokeList &strokes, double spacing)
     for (const Stroke &s : strokes)
         out.append(thinned(s, spacing));
     return out;
+}
+
+// A word's line is judged letter by letter as well as whole: the learner's
+// line is cut where the alignment pairs it with the ends of the model's
+// letters, and each letter's piece, moved and scaled a little onto the
+// letter's own, is held to a letter's limits. A long line drifts, which each
+// letter's own place takes up, so the whole line is held more loosely
+// (lineSlack); a letter written for another is as far from the model as it
+// would be alone.
+constexpr double lineSlack = 1.25;
+constexpr double letterScale = 1.1;   // the most a piece is scaled, either way
+constexpr double letterShape = 1.1;   // a piece's limit over a stroke's
+constexpr double letterMean = 0.55;   // its mean distance both ways over a stroke's mean
+constexpr double shortestPiece = 0.5; // letter heights; shorter, a piece is a join's end
+
+// letters: the letter of each of the model's points.
+bool lettersFit(const Stroke &model, const QList<qsizetype> &letters, const Pair &forward,
+                const Fit &fit, const Options &options, Aligned &aligned)
+{
+    const double u = unitOf(options);
+    const Thresholds t = thresholds(options.leniency);
+    const qsizetype n = forward.model.size();
+    const auto &[learner, match] = alignedOf(aligned, forward, fit);
+    // Where each letter ends along the model, as a point of the resampled pair.
+    double walked = 0;
+    const double step = length(model) / double(n - 1);
+    QList<qsizetype> ends{0};
+    for (qsizetype i = 1; i < model.size(); ++i) {
+        if (letters[i] != letters[i - 1])
+            ends.append(std::clamp<qsizetype>(std::lround(walked / step), ends.last(), n - 1));
+        walked += distance(model[i - 1], model[i]);
+    }
+    ends.append(n - 1);
+    for (qsizetype k = 0; k + 1 < ends.size(); ++k) {
+        const Stroke piece = forward.model.mid(ends[k], ends[k + 1] - ends[k] + 1);
+        const qsizetype from = match[ends[k]], to = std::max(match[ends[k + 1]], from + 1);
+        const double pieceLength = length(piece);
+        if (pieceLength < shortestPiece * u)
+            continue;
+        const qsizetype count = pointCount(piece, options.xHeight);
+        const Pair pair{resample(learner.mid(from, to - from + 1), count), resample(piece, count)};
+        Fit local = fitPairs({pair}).value_or(Fit{});
+        QPointF learnerMean, modelMean;
+        for (qsizetype i = 0; i < count; ++i) {
+            learnerMean += pair.learner[i];
+            modelMean += pair.model[i];
+        }
+        local.scale = std::clamp(local.scale, 1 / letterScale, letterScale);
+        local.offset = (modelMean - local.scale * learnerMean) / double(count);
+        const double shapeLimit = letterShape * t.shape * u * strayFactor(pieceLength, u);
+        const Coupling c = couplingOf(pair, local, shapeLimit);
+        if (c.frechet > shapeLimit || c.meanBoth > letterMean * t.meanShape * u)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -857,17 +984,28 @@ Verdict checkStroke(const StrokeList &givenModel, const StrokeList &givenAccepte
     for (qsizetype i = 0; i < next; ++i)
         before.append(pairOf(accepted[i], model[i], options.xHeight));
 
-    const Comparison expected = compare(model[next], stroke, before, options);
+    // A word's line of several letters, with the letter of each of its points.
+    QList<qsizetype> letters;
+    if (next < options.letters.size() && options.letters[next].size() == givenModel[next].size())
+        for (qsizetype i : keptOf(givenModel[next], spacing))
+            letters.append(options.letters[next][i]);
+    const bool lettered = !letters.isEmpty() && letters.first() != letters.last();
+    const Comparison expected =
+        compare(model[next], stroke, before, options, false, nullptr, lettered ? lineSlack : 1);
+    Aligned aligned;
     verdict.measures = expected.measures;
     verdict.fault = judge(expected, options);
     if (verdict.fault != Fault::TooSmall && verdict.fault != Fault::TooLarge) {
-        if (const Rival *rival = rivalOf(verdict.measures, before, stroke, model, givenStroke,
-                                         givenModel[next], options)) {
+        if (const Rival *rival =
+                rivalOf(verdict.measures, before, stroke, model, givenModel, options, aligned)) {
             verdict.fault = Fault::LooksLike;
             verdict.looksLike = rival->letter;
             return verdict;
         }
     }
+    if (verdict.fault == Fault::None && lettered &&
+        !lettersFit(model[next], letters, expected.pair, expected.fit, options, aligned))
+        verdict.fault = Fault::Shape;
     if (verdict.fault == Fault::None || verdict.fault == Fault::TooSmall ||
         verdict.fault == Fault::TooLarge)
         return verdict;

@@ -62,6 +62,10 @@ struct Options
     // for a capital; 0 for the x-height (small letters and words).
     double height = 0;
     QList<Rival> rivals;
+    // For a word, each model stroke's points with the place in the word of
+    // the letter that draws it (letteredWordStrokes): a line of several
+    // letters is then judged letter by letter as well as whole.
+    QList<QList<qsizetype>> letters;
 };
 
 // The limits the measures are held to at normal leniency, in x-heights.
