@@ -294,7 +294,12 @@ void CopybookPainter::paintMarker(QPointF origin, const Stroke &stroke, qsizetyp
         // Behind the start first, then turning round it, then further out:
         // the first place whose digit keeps a pen's width off the model.
         const double clear = half + modelPen * xHeight();
+        // Nor more than a digit above the capital line, where the line's
+        // heading is.
+        const double highest = origin.y() + ruling_.capital * scale_ - half;
         const auto isClear = [&](QPointF centre) {
+            if (centre.y() < highest)
+                return false;
             for (const Stroke &other : model)
                 for (const QPointF &p : other)
                     if (length(origin + p * scale_ - centre) < clear)
