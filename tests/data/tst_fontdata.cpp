@@ -585,8 +585,6 @@ void TestFontData::ovals()
     for (const ModelStroke &stroke : model->strokes)
         for (const ModelElement &element : stroke)
             names << element.name;
-    if (cp1251::toUnicode(letter) == u'б' || cp1251::toUnicode(letter) == u'я')
-        QEXPECT_FAIL("", "its bowl is drawn in one element with the stroke into it", Continue);
     QVERIFY2(names.contains(QStringLiteral("oval")), qPrintable(names.join(", ")));
     // б's bowl comes first, so no form loops over its top: a closed loop
     // above the x-height reads as в or 8.

@@ -331,6 +331,60 @@ CurveStroke cutFrom(const CurveStroke &curve, QPointF from)
     return out;
 }
 
+CurveStroke cutAt(const CurveStroke &curve, QPointF at)
+{
+    if (isDot(curve))
+        return curve;
+    // Judged along each element, leaving out a unit at each of its ends: a
+    // bowl that closes where it began is cut where it closes, not at its start.
+    std::size_t bestE = 0, bestS = 0;
+    double bestT = 0, bestD = 1e9;
+    for (std::size_t e = 0; e < curve.size(); ++e) {
+        double total = 0;
+        for (const Bezier &b : curve[e].segments)
+            total += length(b.p3 - b.p0);
+        double along = 0;
+        for (std::size_t s = 0; s < curve[e].segments.size(); ++s) {
+            const Bezier &b = curve[e].segments[s];
+            QPointF last = b.p0;
+            for (int i = 0; i <= 64; ++i) {
+                const QPointF p = b.at(i / 64.0);
+                along += length(p - last);
+                last = p;
+                const double d = length(p - at);
+                if (along > 1 && along < total - 1 && d < bestD) {
+                    bestD = d;
+                    bestE = e;
+                    bestS = s;
+                    bestT = i / 64.0;
+                }
+            }
+        }
+    }
+    if (bestD > 3)
+        return curve;
+    const Element &whole = curve[bestE];
+    Element first{QString(), whole.cusp, {}}, second{QString(), false, {}};
+    first.segments.assign(whole.segments.begin(), whole.segments.begin() + long(bestS));
+    const Bezier &b = whole.segments[bestS];
+    const double t = bestT;
+    const QPointF ab = b.p0 + (b.c1 - b.p0) * t, bc = b.c1 + (b.c2 - b.c1) * t,
+                  cd = b.c2 + (b.p3 - b.c2) * t;
+    const QPointF abc = ab + (bc - ab) * t, bcd = bc + (cd - bc) * t;
+    const QPointF split = rounded(abc + (bcd - abc) * t);
+    if (t > 0)
+        first.segments.push_back(rounded(Bezier{b.p0, ab, abc, split}));
+    if (t < 1)
+        second.segments.push_back(rounded(Bezier{split, bcd, cd, b.p3}));
+    second.segments.insert(second.segments.end(), whole.segments.begin() + long(bestS) + 1,
+                           whole.segments.end());
+    CurveStroke out(curve.begin(), curve.begin() + long(bestE));
+    out.push_back(first);
+    out.push_back(second);
+    out.insert(out.end(), curve.begin() + long(bestE) + 1, curve.end());
+    return out;
+}
+
 void nameElements(CurveStroke &curve)
 {
     if (isDot(curve))
@@ -363,10 +417,27 @@ void nameElements(CurveStroke &curve)
         meanY /= double(s.size());
         // An oval is drawn round until the pen is back where it began; the
         // pen may stop short of a full turn there, as о and а do.
+        // Or it closes on the stem the stroke comes up or down later (я),
+        // which passes by both its ends.
+        const auto passedLater = [&](QPointF p) {
+            // Leaving out the first units after it, where the stroke only goes on.
+            double along = 0;
+            QPointF last = e.segments.back().p3;
+            for (std::size_t k = std::size_t(&e - curve.data()) + 1; k < curve.size(); ++k)
+                for (const Bezier &b : curve[k].segments)
+                    for (QPointF q : sampled(b, 4)) {
+                        along += length(q - last);
+                        last = q;
+                        if (along > 4 && length(q - p) <= 2.5)
+                            return true;
+                    }
+            return false;
+        };
         const bool closed = length(whole.p3 - whole.p0) <= std::max(3.0, 0.1 * (bottom - top));
+        const bool closedOnStem = !closed && passedLater(whole.p0) && passedLater(whole.p3);
         if (meanY > 78 && top >= 70)
             e.name = QStringLiteral("tail");
-        else if (closed && winding >= 230)
+        else if ((closed && winding >= 230) || (closedOnStem && winding >= 200))
             e.name = QStringLiteral("oval");
         else if (winding >= 300)
             e.name = QStringLiteral("loop");

@@ -41,6 +41,10 @@ CurveStroke fitCurve(const std::vector<QPoint> &dots);
 // `from` so a join that ends there meets it.
 CurveStroke cutFrom(const CurveStroke &curve, QPointF from);
 
+// The curve cut into two elements at its point nearest to `at` (a unit or
+// more from an element's ends); unchanged when none comes within 3 units.
+CurveStroke cutAt(const CurveStroke &curve, QPointF at);
+
 bool isDot(const CurveStroke &curve);
 
 // The curve sampled at about `perUnit` points a unit of its length.

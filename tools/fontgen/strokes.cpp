@@ -202,7 +202,7 @@ QMap<QString, LetterHint> readHints(const QString &path)
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     int lineNumber = 0;
-    static const QRegularExpression point(R"(^([~^=@!]*)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
+    static const QRegularExpression point(R"(^([~^=@!:]*)(-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)$)");
     while (!in.atEnd()) {
         ++lineNumber;
         QString line = in.readLine();
@@ -235,7 +235,8 @@ QMap<QString, LetterHint> readHints(const QString &path)
                 waypoints.push_back(
                     {QPointF(match.captured(2).toDouble(), match.captured(3).toDouble()),
                      mark.contains('~') || mark.contains('='), mark.contains('^'),
-                     mark.contains('='), mark.contains('@'), mark.contains('!')});
+                     mark.contains('='), mark.contains('@'), mark.contains('!'),
+                     mark.contains(':')});
             }
             if (waypoints.empty())
                 throw GenerationError(
@@ -296,9 +297,12 @@ std::vector<QPoint> thinCorners(const std::vector<QPoint> &dots)
 
 void Body::shift(int dx)
 {
-    for (Stroke &stroke : strokes)
+    for (Stroke &stroke : strokes) {
         for (QPoint &p : stroke.dots)
             p.rx() += dx;
+        for (QPointF &p : stroke.cuts)
+            p.rx() += dx;
+    }
     if (entryAt)
         entryAt->rx() += dx;
 }
@@ -315,6 +319,8 @@ void Body::map(const std::function<QPointF(QPointF)> &f)
         std::vector<QPointF> path;
         for (QPoint p : stroke.dots)
             path.push_back(f(QPointF(p)));
+        for (QPointF &p : stroke.cuts)
+            p = f(p);
         // A dot stays a dot: its four pixels are only moved.
         if (stroke.dots.size() <= 4) {
             const QPoint move = (path.front() - QPointF(stroke.dots.front())).toPoint();
@@ -334,6 +340,8 @@ void Body::fitCurves()
 {
     for (Stroke &stroke : strokes) {
         stroke.curve = fitCurve(stroke.dots);
+        for (QPointF at : stroke.cuts)
+            stroke.curve = cutAt(stroke.curve, at);
         nameElements(stroke.curve);
         stroke.dots = dotsOf(stroke.curve);
         if (!isDot(stroke.curve)) {
@@ -389,6 +397,10 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
                                        .arg(waypoints[k].at.y())
                                        .toStdString());
         };
+        std::vector<QPointF> cuts;
+        for (std::size_t k = 0; k < waypoints.size(); ++k)
+            if (waypoints[k].cut)
+                cuts.push_back(skeleton.toBoard(pixelOf(k)));
         std::vector<QPoint> pixels;
         const auto append = [&](const std::vector<QPoint> &leg) {
             for (QPoint p : leg)
@@ -440,6 +452,7 @@ Body traceBody(const Skeleton &skeleton, const LetterHint *hint, const QString &
             from = to;
         }
         body.strokes.push_back(strokeFromPixels(skeleton, pixels));
+        body.strokes.back().cuts = cuts;
     }
     body.exitStroke = hint->exitStroke >= 0 ? hint->exitStroke : int(body.strokes.size()) - 1;
     body.exitRises = hint->exitRises;

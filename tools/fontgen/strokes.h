@@ -31,6 +31,7 @@ struct Waypoint
     bool entry = false;    // where an entry joins the stroke: what goes before is a lead-in
     bool corner = false;   // a free waypoint the curve arrives at on its own way, not turned
                            // toward what follows: the pen turns back there (the top of л)
+    bool cut = false;      // one element ends here and the next begins (where a bowl closes)
 };
 
 struct LetterHint
@@ -50,14 +51,16 @@ struct LetterHint
 // wherever it lies, '@' before the waypoint where an entry joins the first
 // stroke (a free one too), '%' before the stroke whose down-strokes alone set
 // the letter's lean (a stem between curves), '!' with '^' before the last free waypoint of a run
-// where the pen turns back, '#' to the end of a line is a comment.
+// where the pen turns back, ':' before a waypoint where one element ends and the next begins
+// (where б's bowl closes and the stroke goes on up), '#' to the end of a line is a comment.
 QMap<QString, LetterHint> readHints(const QString &path);
 
 // A pen stroke as dots one pixel apart, with the pen's direction at each end.
 struct Stroke
 {
     std::vector<QPoint> dots;
-    CurveStroke curve; // once fitted, the dots are drawn from it
+    CurveStroke curve;         // once fitted, the dots are drawn from it
+    std::vector<QPointF> cuts; // where the curve is cut into two elements
     QPointF startDirection;
     QPointF endDirection;
 };
