@@ -943,6 +943,28 @@ void TestFontData::corrections()
             QVERIFY2(end.x() < right, qPrintable(figures));
         else
             QVERIFY2(end.x() <= right + 4, qPrintable(figures));
+        // Back under the arc from the foot, the join is longer than most
+        // capitals' (about 22 units), but never twice as long.
+        if (rule.endsWith("clear of the arc")) {
+            std::vector<double> others;
+            for (quint8 c : capitals()) {
+                double l = 0;
+                for (const ModelStroke &stroke :
+                     committedModels.find(QString::fromLatin1(fileOf(Initial)), c)->strokes)
+                    for (const ModelElement &element : stroke) {
+                        const QList<QPointF> line = sampledStroke(ModelStroke{element});
+                        for (qsizetype i = 0; element.name == "exit" && i + 1 < line.size(); ++i)
+                            l += std::hypot(line[i + 1].x() - line[i].x(),
+                                            line[i + 1].y() - line[i].y());
+                    }
+                others.push_back(l);
+            }
+            std::sort(others.begin(), others.end());
+            const double usual = others[others.size() / 2];
+            QVERIFY2(length <= 2 * usual, qPrintable(QString("%1; a capital's join is %2 units")
+                                                         .arg(figures)
+                                                         .arg(usual, 0, 'f', 1)));
+        }
     } else if (rule == "begun at the capital line") {
         // The capital line is where most capitals rise to (those with marks
         // or a tall stem aside); the letter is begun there, from the top of
