@@ -1271,7 +1271,7 @@ void TestFontData::stemFeet()
 void TestFontData::entriesClear_data()
 {
     QTest::addColumn<quint8>("letter");
-    for (const char *l : {"а", "д", "о", "с", "ф", "я"})
+    for (const char *l : {"а", "д", "о", "с", "ф", "я", "б"})
         QTest::newRow(l) << code(l);
 }
 
@@ -1302,6 +1302,21 @@ void TestFontData::entriesClear()
                                       : 0;
             beside = std::max(beside, run);
         }
+        // Nor does it cut across the letter on its way, as into б's oval from
+        // the left, which reads as θ: once on the line, it stays there.
+        QPointF crossed(-1, -1);
+        bool on = false;
+        for (QPointF p : entry) {
+            const double d = distanceTo(p, rest);
+            if (d < 0.6)
+                on = true;
+            else if (on && d > 1.5 && crossed.x() < 0)
+                crossed = p;
+        }
+        QVERIFY2(crossed.x() < 0, qPrintable(QString("%1: the entry crosses the letter near %2,%3")
+                                                 .arg(formNames[f])
+                                                 .arg(crossed.x(), 0, 'f', 1)
+                                                 .arg(crossed.y(), 0, 'f', 1)));
         qInfo("%s %s: the entry runs %.1f units beside the letter's line",
               nameOf(letter).constData(), formNames[f], beside);
         QVERIFY2(beside <= 5,
