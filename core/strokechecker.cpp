@@ -704,8 +704,9 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
     }
     double bestLocal = windowMargin;
     for (const Rival &rival : options.rivals) {
-        // A rival word's strokes are as given, not thinned.
-        if (!sharesStrokesBefore(rival, line ? givenModel : model, next))
+        // Rivals are as given, not thinned: so is the model they are
+        // held to.
+        if (!sharesStrokesBefore(rival, givenModel, next))
             continue;
         // A line of several letters: compared only where the rival differs.
         const Stroke &r = rival.strokes[next];

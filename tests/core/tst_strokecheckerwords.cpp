@@ -126,7 +126,8 @@ private slots:
     }
 
     // A letter taken for another is named in any of the word's lines, not
-    // only the first: мышь is written in two lines, its ш and ь in the second.
+    // only the first: мышь is written in two lines, its ш and ь in the second;
+    // шёлк's лк comes after ё's dots, in a line too short to join letters.
     void namedInALaterLine_data()
     {
         QTest::addColumn<QString>("right");
@@ -135,6 +136,9 @@ private slots:
         QTest::newRow("мыть for мышь") << "мышь"
                                        << "мыть"
                                        << "т";
+        QTest::newRow("шёлп for шёлк") << "шёлк"
+                                       << "шёлп"
+                                       << "п";
     }
 
     void namedInALaterLine()
@@ -143,7 +147,7 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, looksLike);
         const StrokeList model = wordStrokes(fonts_, word(right));
-        QCOMPARE(model.size(), 2);
+        QVERIFY(model.size() >= 2);
         for (Placement p : {Placement::InPlace, Placement::Fitted}) {
             const Options options =
                 judging::wordOptions(fonts_, ruling_, word(right), p, Leniency::Normal);
