@@ -456,6 +456,15 @@ constexpr double markSize = 0.3;      // x-heights, the longest model stroke a d
 constexpr double scribbleLength = 2;  // times the model's length
 constexpr double scribbleTurns = 1.5; // whole turns more than the model's
 
+// Walked only as far as a mark's length: a word's line has thousands of points.
+bool isMark(const Stroke &stroke, double xHeight)
+{
+    double walked = 0;
+    for (qsizetype i = 1; i < stroke.size() && walked <= markSize * xHeight; ++i)
+        walked += distance(stroke[i - 1], stroke[i]);
+    return walked <= markSize * xHeight;
+}
+
 bool isDot(const Stroke &stroke, double xHeight)
 {
     for (QPointF p : stroke)
@@ -618,9 +627,55 @@ const Aligned &alignedOf(Aligned &cache, const Pair &pair, const Fit &fit)
     return cache;
 }
 
+// Where the window is in the learner's points: the stretch that the cheapest
+// coupling of the whole window with some stretch of them (the sum of the
+// squared distances) pairs it with, its ends free unless pinned to the first
+// or last point. A letter's stem is written down over the join up into it, so
+// the learner's point nearest to a window's end may be on the wrong pass: the
+// coupling keeps to the order.
+std::pair<qsizetype, qsizetype> stretchOf(const Stroke &learner, const Stroke &window,
+                                          bool fromFirst, bool toLast)
+{
+    const qsizetype w = window.size(), s = learner.size();
+    // Row by row, each cell with the cost of the cheapest coupling to it and
+    // where in the learner's points it started.
+    std::vector<std::pair<double, qsizetype>> rows(2 * std::size_t(s));
+    auto *previous = rows.data(), *current = rows.data() + s;
+    const QPointF *pl = learner.constData();
+    for (qsizetype i = 0; i < w; ++i) {
+        const double wx = window[i].x(), wy = window[i].y();
+        for (qsizetype j = 0; j < s; ++j) {
+            const double dx = wx - pl[j].x(), dy = wy - pl[j].y();
+            const double here = dx * dx + dy * dy;
+            std::pair<double, qsizetype> reach;
+            if (i == 0)
+                reach = !fromFirst || j == 0 ? std::pair(0.0, j) : current[j - 1];
+            else {
+                reach = previous[j];
+                if (j > 0 && previous[j - 1].first < reach.first)
+                    reach = previous[j - 1];
+                if (j > 0 && current[j - 1].first < reach.first)
+                    reach = current[j - 1];
+            }
+            current[j] = {reach.first + here, reach.second};
+        }
+        std::swap(previous, current);
+    }
+    qsizetype end = toLast ? s - 1 : 0;
+    for (qsizetype j = 1; j < s && !toLast; ++j)
+        if (previous[j].first < previous[end].first)
+            end = j;
+    return {previous[end].second, end};
+}
+
 constexpr double wordLine = 10; // letter heights: longer, a stroke joins letters
-// Where a word differs from its rival, the rival's distance over the model's.
-constexpr double windowMargin = 0.8;
+// Where a word differs from its rival, the rival's distance over the model's
+// for the rival to be named, when it is no further on average; or its mean
+// distance over the model's, when it is no further at its worst point: the
+// ordinary hand's slips are as large as a small difference (ъ's hook, ш's
+// tail), which its mean shows where the worst point does not.
+constexpr double windowMargin = 0.75;
+constexpr double windowMeanMargin = 0.75;
 
 bool same(QPointF a, QPointF b)
 {
@@ -649,25 +704,67 @@ template <typename Alike> qsizetype runOf(qsizetype most, Alike alike)
     return low;
 }
 
-// The line's window [from, to] and the learner's stretch that the alignment
-// pairs with it, both resampled alike, the learner's moved onto it where it
-// is on average: a word's line drifts, and only the shape here counts.
+// The line's window [from, to] and the learner's stretch that is it, both
+// resampled alike, the learner's moved and scaled a little onto it: a word's
+// line drifts, and only the shape here counts.
 struct Local
 {
     Stroke line, learner;
 };
 
-Local localOf(const Stroke &line, qsizetype from, qsizetype to, const Stroke &cut, double xHeight)
+// A window is a letter or two: the learner may have written it a little
+// larger or smaller than the line's fit has it, as a letter alone (a ъ for a
+// ь makes the whole line's fit smaller).
+constexpr double windowScale = 1.1;
+
+// The learner's points moved onto the line's where they are on average, and
+// scaled by at most most either way.
+Fit localFit(const Stroke &learner, const Stroke &line, double most)
+{
+    Fit fit = fitPairs({{learner, line}}).value_or(Fit{});
+    fit.scale = std::clamp(fit.scale, 1 / most, most);
+    QPointF learnerMean, lineMean;
+    for (qsizetype i = 0; i < learner.size(); ++i) {
+        learnerMean += learner[i];
+        lineMean += line[i];
+    }
+    fit.offset = (lineMean - fit.scale * learnerMean) / double(learner.size());
+    return fit;
+}
+
+// The learner's stretch that is the window (resampled), fitted onto it with
+// a scale of at most most either way. learner: the learner's points, [from,
+// to] the ones the alignment pairs with the window. Fitted there, the stretch
+// is found about them again with its own ends: a join up and the stem written
+// down over it lie one on the other, and the alignment may cut the window's
+// end on the wrong one.
+Stroke stretchFor(const Stroke &window, const Stroke &learner, qsizetype from, qsizetype to,
+                  double most)
+{
+    const qsizetype count = window.size();
+    Fit fit = localFit(resample(learner.mid(from, to - from + 1), count), window, most);
+    const qsizetype reach = qsizetype(pointsPerXHeight);
+    const qsizetype lo = std::max<qsizetype>(0, from - reach);
+    const qsizetype hi = std::min(learner.size() - 1, to + reach);
+    Stroke around;
+    around.reserve(hi - lo + 1);
+    for (qsizetype i = lo; i <= hi; ++i)
+        around.append(fit(learner[i]));
+    // The line's own ends are the window's when it reaches them.
+    const auto [a, b] = stretchOf(around, window, from == 0, to == learner.size() - 1);
+    Stroke cut = resample(learner.mid(lo + a, std::max(b, a + 1) - a + 1), count);
+    fit = localFit(cut, window, most);
+    for (QPointF &p : cut)
+        p = fit(p);
+    return cut;
+}
+
+Local localOf(const Stroke &line, qsizetype from, qsizetype to, const Stroke &learner,
+              qsizetype cutFrom, qsizetype cutTo, double xHeight)
 {
     const Stroke window = line.mid(from, to - from + 1);
-    const qsizetype count = pointCount(window, xHeight);
-    Local local{resample(window, count), resample(cut, count)};
-    QPointF shift;
-    for (qsizetype i = 0; i < count; ++i)
-        shift += local.line[i] - local.learner[i];
-    shift /= double(count);
-    for (QPointF &p : local.learner)
-        p += shift;
+    Local local{resample(window, pointCount(window, xHeight)), {}};
+    local.learner = stretchFor(local.line, learner, cutFrom, cutTo, windowScale);
     return local;
 }
 
@@ -703,6 +800,7 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
             modelWalked[i] = modelWalked[i - 1] + distance(m[i - 1], m[i]);
     }
     double bestLocal = windowMargin;
+    const bool modelMark = isMark(m, options.xHeight);
     for (const Rival &rival : options.rivals) {
         // Rivals are as given, not thinned: so is the model they are
         // held to.
@@ -710,6 +808,10 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
             continue;
         // A line of several letters: compared only where the rival differs.
         const Stroke &r = rival.strokes[next];
+        // A mark (ё's dots, й's breve) where the model has none, or none
+        // where it has one: the pen lifts tell them apart, not this stroke.
+        if (isMark(r, options.xHeight) != modelMark)
+            continue;
         const qsizetype nm = m.size(), nr = r.size();
         qsizetype prefix = 0, suffix = 0;
         if (line) {
@@ -721,7 +823,12 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
         // A rival whose pen lifts elsewhere (ё's dots, й's breve) has a line
         // of another length (the models' points are evenly spaced): its lifts
         // tell it apart, not this line.
-        if (line && std::abs(double(nr - nm)) > 0.3 * double(nm))
+        // Nor one whose line ends elsewhere for a lift of its own (хлёб's
+        // line stops at ё for its dots, хлеб's goes on), and a line the same
+        // as the model's is no rival.
+        if (line && (std::abs(double(nr - nm)) > 0.3 * double(nm) ||
+                     (rival.strokes.size() != model.size() && suffix < 2) ||
+                     prefix + suffix >= std::min(nm, nr)))
             continue;
         if (prefix >= 2 || suffix >= 2) {
             const qsizetype from = walkedBack(m, std::min(prefix, nm - 1), u);
@@ -737,21 +844,26 @@ const Rival *rivalOf(const Measures &expected, const QList<Pair> &before, const 
             };
             const qsizetype cutFrom = pairedWith(from);
             const qsizetype cutTo = std::max(cutFrom + 1, pairedWith(modelTo));
-            const Stroke cut = learner.learner.mid(cutFrom, cutTo - cutFrom + 1);
-            const Local mine = localOf(m, from, modelTo, cut, options.xHeight);
-            const Local theirs = localOf(r, from, rivalTo, cut, options.xHeight);
+            const Local mine =
+                localOf(m, from, modelTo, learner.learner, cutFrom, cutTo, options.xHeight);
+            const Local theirs =
+                localOf(r, from, rivalTo, learner.learner, cutFrom, cutTo, options.xHeight);
             // Beyond the limit over the margin, the model's distance only
-            // matters as being beyond it. The rival must be nearer on average
-            // too: a slip in the window, as far from either, can make the
-            // rival's worst point the nearer one where the rest of the window
-            // is the model's.
+            // matters as being beyond it. The rival nearer at its worst point
+            // must be nearer on average too: a slip in the window, as far
+            // from either, can make the rival's worst point the nearer one
+            // where the rest of the window is the model's. Nearer on average
+            // by the margin, it need only be no further at its worst.
             const Coupling ours = frechet(mine.learner, mine.line, t.shape * u / bestLocal);
             const double mineDistance = ours.frechet;
             const double limit = std::min(t.shape * u, bestLocal * mineDistance);
-            const Coupling other = frechet(theirs.learner, theirs.line, limit);
+            const double noFurther = std::min(t.shape * u, mineDistance);
+            const Coupling other = frechet(theirs.learner, theirs.line, noFurther);
             const bool nearer = !std::isfinite(ours.meanBoth) || other.meanBoth < ours.meanBoth;
-            if (other.frechet < limit && nearer) {
-                bestLocal = other.frechet / std::max(mineDistance, 1e-9);
+            const bool nearerOnAverage =
+                other.frechet < noFurther && other.meanBoth < windowMeanMargin * ours.meanBoth;
+            if ((other.frechet < limit && nearer) || nearerOnAverage) {
+                bestLocal = std::min(bestLocal, other.frechet / std::max(mineDistance, 1e-9));
                 found = &rival;
             }
             continue;
@@ -895,14 +1007,7 @@ bool lettersFit(const Stroke &model, const QList<qsizetype> &letters, const Pair
             continue;
         const qsizetype count = pointCount(piece, options.xHeight);
         const Pair pair{resample(learner.mid(from, to - from + 1), count), resample(piece, count)};
-        Fit local = fitPairs({pair}).value_or(Fit{});
-        QPointF learnerMean, modelMean;
-        for (qsizetype i = 0; i < count; ++i) {
-            learnerMean += pair.learner[i];
-            modelMean += pair.model[i];
-        }
-        local.scale = std::clamp(local.scale, 1 / letterScale, letterScale);
-        local.offset = (modelMean - local.scale * learnerMean) / double(count);
+        const Fit local = localFit(pair.learner, pair.model, letterScale);
         const double shapeLimit = letterShape * t.shape * u * strayFactor(pieceLength, u);
         const Coupling c = couplingOf(pair, local, shapeLimit);
         if (c.frechet > shapeLimit || c.meanBoth > letterMean * t.meanShape * u)

@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace strokecheck;
@@ -157,6 +158,85 @@ private slots:
             QCOMPARE(other.verdicts.last().fault, Fault::LooksLike);
             QCOMPARE(other.verdicts.last().looksLike, looksLike);
         }
+    }
+
+    // Letters that differ by a hook, a tail or a mark are told apart in a
+    // word, both ways, at every leniency, over the model and beside it: the
+    // letter is named where its line shows it. A mark left out or added is a
+    // pen lift more or less: the word never passes as written, but a line
+    // that stops for dots where the model's goes on names nothing (looksLike
+    // empty). The right word, by the same hand, passes.
+    void confusableInAWord_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("looksLike");
+        QTest::newRow("ъ for ь, at the end") << "мышь"
+                                             << "мышъ"
+                                             << "ъ";
+        QTest::newRow("ъ for ь, inside") << "семья"
+                                         << "семъя"
+                                         << "ъ";
+        QTest::newRow("ь for ъ") << "подъезд"
+                                 << "подьезд"
+                                 << "ь";
+        QTest::newRow("ь for ъ, before ё") << "объём"
+                                           << "обьём"
+                                           << "ь";
+        QTest::newRow("щ for ш, first") << "шёлк"
+                                        << "щёлк"
+                                        << "щ";
+        QTest::newRow("щ for ш, in a later line") << "мышь"
+                                                  << "мыщь"
+                                                  << "щ";
+        QTest::newRow("ш for щ") << "щука"
+                                 << "шука"
+                                 << "ш";
+        QTest::newRow("е for ё, no dots") << "ёжик"
+                                          << "ежик"
+                                          << "е";
+        QTest::newRow("ё for е, dots added") << "хлеб"
+                                             << "хлёб"
+                                             << "";
+        QTest::newRow("и for й, no breve") << "чай"
+                                           << "чаи"
+                                           << "";
+        QTest::newRow("й for и, breve added") << "книга"
+                                              << "кнйга"
+                                              << "";
+    }
+
+    void confusableInAWord()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, written);
+        QFETCH(QString, looksLike);
+        const StrokeList model = wordStrokes(fonts_, word(right));
+        const StrokeList wrongModel = wordStrokes(fonts_, word(written));
+        for (Placement p : {Placement::InPlace, Placement::Fitted})
+            for (Leniency l : {Leniency::Indulgent, Leniency::Normal, Leniency::Exigeant}) {
+                const QString where = QString("%1 at leniency %2")
+                                          .arg(p == Placement::InPlace ? "over" : "beside")
+                                          .arg(int(l));
+                const Options options = judging::wordOptions(fonts_, ruling_, word(right), p, l);
+                const Attempt own = checkAttempt(model, drifting(model, xHeight_, p, 0.1), options);
+                QVERIFY2(own.passed(),
+                         qPrintable(QString("%1 %2: %3").arg(right, where, describe(own))));
+                const Attempt other =
+                    checkAttempt(model, drifting(wrongModel, xHeight_, p, 0.1), options);
+                QVERIFY2(!other.passed(),
+                         qPrintable(QString("%1 passes for %2 %3: %4")
+                                        .arg(written, right, where, describe(other))));
+                if (looksLike.isEmpty())
+                    continue;
+                const auto named =
+                    std::find_if(other.verdicts.begin(), other.verdicts.end(),
+                                 [](const Verdict &v) { return v.fault == Fault::LooksLike; });
+                QVERIFY2(named != other.verdicts.end(),
+                         qPrintable(QString("%1 for %2 %3 is not named: %4")
+                                        .arg(written, right, where, describe(other))));
+                QCOMPARE(named->looksLike, looksLike);
+            }
     }
 };
 

@@ -305,8 +305,8 @@ private slots:
         QTest::newRow("confusable, indulgent")
             << int(Leniency::Indulgent) << int(Confusable) << 95.0 << 97.0;
         QTest::newRow("other letter") << normal << int(OtherLetter) << 99.0 << 98.0;
-        QTest::newRow("words good") << normal << int(WordsGood) << 90.0 << 89.5;
-        QTest::newRow("words wrong") << normal << int(WordsWrong) << 98.0 << 91.5;
+        QTest::newRow("words good") << normal << int(WordsGood) << 90.0 << 90.5;
+        QTest::newRow("words wrong") << normal << int(WordsWrong) << 98.0 << 94.5;
     }
 
     void goals()
