@@ -69,9 +69,11 @@ void TestCoreTexts::exactAndTranslated_data()
         {BoardAction::Replay, "F5"},     {BoardAction::HideNote, "F6"},
         {BoardAction::WordSheet, "F7"},  {BoardAction::Minimise, "Ctrl+M"},
         {BoardAction::Close, "Ctrl+Q"}};
-    for (const auto &[action, name] : keys)
-        QTest::addRow("key %s", name) << Text([action] { return boardKeyName(action); })
-                                      << "BoardKeys" << QString::fromUtf8(name);
+    for (const auto &key : keys) {
+        const BoardAction action = key.first;
+        QTest::addRow("key %s", key.second) << Text([action] { return boardKeyName(action); })
+                                            << "BoardKeys" << QString::fromUtf8(key.second);
+    }
 }
 
 void TestCoreTexts::exactAndTranslated()
