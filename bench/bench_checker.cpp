@@ -93,7 +93,7 @@ int main()
     const FontFiles fonts = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
     const CopybookRuling ruling = copybookRuling(fonts.sans);
     const double h = ruling.baseline - ruling.xHeight;
-    const handmodel::Page page{ruling.baseline, h};
+    const handmodel::Page page = handmodel::pageOf(ruling);
     QRandomGenerator random(26);
 
     const QByteArray word = *cp1251::fromUnicode(QStringLiteral("переосвидетельствовавшийся"));

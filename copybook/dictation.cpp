@@ -103,29 +103,43 @@ qsizetype strayedLetter(const Stroke &model, const QList<qsizetype> &owners, con
 
 namespace {
 
-// Over the page: the letters that went wrong, drawn again in the colour of a
-// wrong stroke, bolder, and underlined, so that they stand out without colour too.
-class Marks : public QWidget
+// Laid over the whole page, its size as the page's, and letting the pointer
+// through to it.
+class PageOverlay : public QWidget
 {
 public:
-    Marks(CopybookPage &page, const StrokeList &model, const QList<QList<qsizetype>> &owners,
-          const QList<qsizetype> &wrong)
-        : QWidget(&page), page_(page), model_(model), owners_(owners), wrong_(wrong)
+    PageOverlay(CopybookPage &page, const QString &name) : QWidget(&page), page_(page)
     {
-        setObjectName(QStringLiteral("LettresFausses"));
+        setObjectName(name);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(page.rect());
         page.installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (watched == &page_ && event->type() == QEvent::Resize)
             setGeometry(page_.rect());
         return false;
     }
 
+    CopybookPage &page_;
+};
+
+// Over the page: the letters that went wrong, drawn again in the colour of a
+// wrong stroke, bolder, and underlined, so that they stand out without colour too.
+class Marks : public PageOverlay
+{
+public:
+    Marks(CopybookPage &page, const StrokeList &model, const QList<QList<qsizetype>> &owners,
+          const QList<qsizetype> &wrong)
+        : PageOverlay(page, QStringLiteral("LettresFausses")), model_(model), owners_(owners),
+          wrong_(wrong)
+    {
+    }
+
+protected:
     void paintEvent(QPaintEvent *) override
     {
         guarded([this] {
@@ -163,7 +177,6 @@ protected:
     }
 
 private:
-    CopybookPage &page_;
     StrokeList model_;
     QList<QList<qsizetype>> owners_;
     QList<qsizetype> wrong_;
@@ -171,17 +184,13 @@ private:
 
 // Over the page while the word is asked: the learner's cell framed and
 // captioned, for at « De mémoire » both cells are empty.
-class WritingPlace : public QWidget
+class WritingPlace : public PageOverlay
 {
 public:
     explicit WritingPlace(CopybookPage &page)
-        : QWidget(&page), page_(page),
+        : PageOverlay(page, QStringLiteral("CaseAEcrire")),
           message_(page.findChild<QWidget *>(QStringLiteral("LigneMessage")))
     {
-        setObjectName(QStringLiteral("CaseAEcrire"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(page.rect());
-        page.installEventFilter(this);
         if (message_)
             message_->installEventFilter(this);
     }
@@ -189,12 +198,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &page_ && event->type() == QEvent::Resize)
-            setGeometry(page_.rect());
         if (watched == message_ && (event->type() == QEvent::Show ||
                                     event->type() == QEvent::Hide || event->type() == QEvent::Move))
             update();
-        return false;
+        return PageOverlay::eventFilter(watched, event);
     }
 
     void paintEvent(QPaintEvent *) override
@@ -224,7 +231,6 @@ protected:
     }
 
 private:
-    CopybookPage &page_;
     QPointer<QWidget> message_;
 };
 

@@ -1079,9 +1079,9 @@ Verdict checkStroke(const StrokeList &givenModel, const StrokeList &givenAccepte
         return verdict;
     }
     // A dot where a mark comes later is that mark, early.
-    const auto isMark = [&](const Stroke &s) { return length(s) <= markSize * options.xHeight; };
-    if (isDot(stroke, options.xHeight) && !isMark(model[next]) &&
-        std::none_of(model.begin() + next + 1, model.end(), isMark)) {
+    const auto mark = [&](const Stroke &s) { return isMark(s, options.xHeight); };
+    if (isDot(stroke, options.xHeight) && !mark(model[next]) &&
+        std::none_of(model.begin() + next + 1, model.end(), mark)) {
         verdict.fault = Fault::Dot;
         return verdict;
     }

@@ -94,7 +94,7 @@ private slots:
         fonts_ = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
         QVERIFY(fonts_.complete);
         ruling_ = copybookRuling(fonts_.sans);
-        page_ = {ruling_.baseline, ruling_.baseline - ruling_.xHeight};
+        page_ = handmodel::pageOf(ruling_);
     }
 
     void faults_data()

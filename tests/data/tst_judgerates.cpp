@@ -241,7 +241,7 @@ private slots:
         fonts_ = loadFontFiles(QStringLiteral(VELISK_SOURCE_DIR "/data/fonts/"));
         QVERIFY(fonts_.complete);
         ruling_ = copybookRuling(fonts_.sans);
-        page_ = {ruling_.baseline, ruling_.baseline - ruling_.xHeight};
+        page_ = handmodel::pageOf(ruling_);
         letters_ = {alphabet::capitals.begin(), alphabet::capitals.end()};
         letters_.append(
             QList<quint8>(alphabet::smallLetters.begin(), alphabet::smallLetters.end()));

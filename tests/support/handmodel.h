@@ -47,6 +47,12 @@ struct Page
     double xHeight = 30;  // font units
 };
 
+// The page a copybook of this ruling gives the hand.
+inline Page pageOf(const CopybookRuling &ruling)
+{
+    return {ruling.baseline, ruling.baseline - ruling.xHeight};
+}
+
 // One attempt of the hand at the model (a letter or a word's strokes, in font
 // units), with its own draw of every variation.
 StrokeList write(const StrokeList &model, const Hand &hand, Where where, const Page &page,
